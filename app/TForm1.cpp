@@ -1,0 +1,231 @@
+#include "app/TForm1.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QPalette>
+
+#include "app/error_box.h"
+#include "app/settings_file.h"
+#include "recording/recorder.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const char* const WindowCaption = "Quovera ver. 1.0";
+
+QFont fontOf(const QStringList& families, int pixelHeight, bool bold) {
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+QFont arial(int pixelHeight, bool bold) {
+    return fontOf({"Arial", "Liberation Sans"}, pixelHeight, bold);
+}
+
+QFont sansSerif(int pixelHeight, bool bold) {
+    return fontOf({"MS Sans Serif", "Liberation Sans", "Arial"}, pixelHeight, bold);
+}
+
+template <typename Control>
+Control* place(Control* control, int left, int top, int width, int height) {
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int left, int top, const QFont& font) {
+    auto* control = new QLabel(text, parent);
+    control->setFont(font);
+    control->move(left, top);
+    control->adjustSize();  // labels are sized to their text
+    return control;
+}
+
+QPushButton* button(QWidget* parent, const QString& text, int left, int top, int width,
+                    int height) {
+    return place(new QPushButton(text, parent), left, top, width, height);
+}
+
+QLineEdit* edit(QWidget* parent, const QString& text, int left, int top, int width, int height) {
+    return place(new QLineEdit(text, parent), left, top, width, height);
+}
+
+// Black, lime, right-aligned, sunken; never takes the focus.
+QLabel* readout(QWidget* parent, const QString& accessibleName, int left, int top) {
+    auto* control = place(new QLabel(QString::fromUtf8("- "), parent), left, top, 137, 36);
+    control->setFont(arial(27, true));
+    control->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    control->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    control->setAutoFillBackground(true);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, QColor(0, 255, 0));
+    control->setPalette(palette);
+    control->setFocusPolicy(Qt::NoFocus);
+    control->setAccessibleName(accessibleName);
+    return control;
+}
+
+QFrame* panel(QWidget* parent, int left, int top, int width, int height) {
+    auto* control = place(new QFrame(parent), left, top, width, height);
+    control->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    control->setAutoFillBackground(true);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    control->setPalette(palette);
+    control->hide();
+    return control;
+}
+
+}  // namespace
+
+TForm1::TForm1() {
+    Form1 = this;
+    createControls();
+    setTabOrder();
+    wireEvents();
+    FormCreate();
+}
+
+void TForm1::createControls() {
+    setWindowTitle(QString::fromUtf8(WindowCaption));
+    move(221, 135);
+    // The outer size is 781 x 600; Qt sizes the inside, without the frame's title and borders.
+    resize(773, 566);
+    setFont(sansSerif(11, false));
+    createReadouts();
+    Memo1 = place(new QPlainTextEdit(QString::fromUtf8("Memo1"), this), 16, 368, 369, 193);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setAccessibleName(QString::fromUtf8("zprávy"));
+    createRecordingGroup();
+    createInstrumentGroup();
+    createPanels();
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    Timer1->start();
+}
+
+void TForm1::createReadouts() {
+    Label1 = label(this, QString::fromUtf8("tlak"), 8, 112, arial(27, true));
+    Label2 = label(this, QString::fromUtf8("dif."), 104, 168, arial(24, false));
+    Label3 = label(this, QString::fromUtf8("otáčky"), 48, 216, arial(27, true));
+    Label4 = label(this, QString::fromUtf8("teplota"), 48, 264, arial(27, true));
+    Label5 = label(this, QString::fromUtf8("napětí"), 48, 312, arial(27, true));
+    St_tlak_l = readout(this, QString::fromUtf8("tlak L"), 72, 112);
+    St_tlak_r = readout(this, QString::fromUtf8("tlak P"), 224, 112);
+    St_tlak_dif = readout(this, QString::fromUtf8("dif."), 144, 160);
+    St_otacky = readout(this, QString::fromUtf8("otáčky"), 144, 216);
+    St_teplota = readout(this, QString::fromUtf8("teplota"), 144, 264);
+    St_napeti = readout(this, QString::fromUtf8("napětí"), 144, 312);
+}
+
+void TForm1::createRecordingGroup() {
+    GroupBox1 = place(new QGroupBox(QString::fromUtf8("záznam"), this), 408, 104, 353, 457);
+    DirectoryListBox1 = place(new TDirectoryListBox(GroupBox1), 40, 48, 289, 105);
+    FileListBox1 = place(new TFileListBox(GroupBox1), 40, 160, 289, 113);
+    FileListBox1->setDirectory(DirectoryListBox1->directory());
+    Ed_jmeno_souboru = edit(GroupBox1, QString::fromUtf8("QVzaznam.txt"), 40, 280, 289, 21);
+    DriveComboBox1 = place(new TDriveComboBox(GroupBox1), 40, 24, 289, 19);
+    Tl_spustit_zaznam = button(GroupBox1, QString::fromUtf8("Spustit záznam"), 48, 360, 121, 33);
+    Tl_zastavit_zaznam = button(GroupBox1, QString::fromUtf8("Zastavit záznam"), 184, 360, 121, 33);
+    Tl_zastavit_zaznam->setEnabled(false);
+    Ed_pozn = edit(GroupBox1, QString(), 120, 328, 209, 21);
+    Label6 = label(GroupBox1, QString::fromUtf8("poznámka:"), 40, 328, sansSerif(13, true));
+    Label6->setBuddy(Ed_pozn);
+    Tl_zobrazit = button(GroupBox1, QString::fromUtf8("Zobrazit"), 48, 408, 121, 33);
+    ComboBox1 = place(new QComboBox(GroupBox1), 192, 416, 129, 21);
+    ComboBox1->setEditable(true);
+    ComboBox1->addItems({QString::fromUtf8("osa x = čas  multiplot"),
+                         QString::fromUtf8("osa x = otáčky multiplot"),
+                         QString::fromUtf8("osa x = čas"), QString::fromUtf8("osa x = otáčky")});
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1->setAccessibleName(QString::fromUtf8("zobrazení"));
+    Ed_jmeno_souboru->setAccessibleName(QString::fromUtf8("jméno souboru"));
+}
+
+void TForm1::createInstrumentGroup() {
+    GroupBox2 = place(new QGroupBox(this), 16, 16, 745, 73);
+    Tl_hledat_port = button(GroupBox2, QString::fromUtf8("Hledat port"), 32, 24, 105, 33);
+    Tl_kalibrace_nuly = button(GroupBox2, QString::fromUtf8("Kalibrace nuly"), 176, 24, 105, 33);
+    Tl_reset = button(GroupBox2, QString::fromUtf8("Reset"), 312, 24, 105, 33);
+    Label7 = label(GroupBox2, QString::fromUtf8("prům. okno"), 448, 32, sansSerif(13, true));
+    Ed_pn = edit(GroupBox2, QString(), 528, 32, 49, 21);
+    Label7->setBuddy(Ed_pn);
+    Tl_nastavit = button(GroupBox2, QString::fromUtf8("Nastavit"), 592, 24, 57, 33);
+    Tl_cist = button(GroupBox2, QString::fromUtf8("Číst"), 656, 24, 57, 33);
+}
+
+void TForm1::createPanels() {
+    Panel1 = panel(this, 296, 264, 241, 113);
+    Tl_ano = button(Panel1, QString::fromUtf8("ANO"), 24, 72, 89, 25);
+    Tl_ne = button(Panel1, QString::fromUtf8("NE"), 136, 72, 81, 25);
+    Label8 = label(Panel1, QString::fromUtf8("Soubor existuje. Přepsat?"), 16, 24, sansSerif(21, false));
+    Panel2 = panel(this, 304, 272, 241, 137);
+    Label9 = label(Panel2, QString::fromUtf8("Prům. okno je příliš dlouhé"), 8, 24, sansSerif(21, false));
+    Tl_ano1 = button(Panel2, QString::fromUtf8("ANO"), 24, 96, 89, 25);
+    Tl_ne1 = button(Panel2, QString::fromUtf8("NE"), 136, 96, 81, 25);
+    Label10 = label(Panel2, QString::fromUtf8("doporučená hodnota pro záznam je 330 vz. "), 16, 48,
+                    sansSerif(11, false));
+    Label11 = label(Panel2, QString::fromUtf8("Upravit?"), 80, 64, sansSerif(21, false));
+    Panel1->setAccessibleName(Label8->text());
+    Panel2->setAccessibleName(Label9->text());
+}
+
+void TForm1::setTabOrder() {
+    QWidget* order[] = {Memo1,          DirectoryListBox1, FileListBox1,   Ed_jmeno_souboru,
+                        DriveComboBox1, Tl_spustit_zaznam, Tl_zastavit_zaznam, Ed_pozn,
+                        Tl_zobrazit,    ComboBox1,         Tl_hledat_port, Tl_kalibrace_nuly,
+                        Tl_reset,       Ed_pn,             Tl_nastavit,    Tl_cist,
+                        Tl_ano,         Tl_ne,             Tl_ano1,        Tl_ne1};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+// An error that the handler does not catch ends it and is shown in the error box.
+template <typename Sender, typename Signal>
+void TForm1::wire(Sender* sender, Signal signal, void (TForm1::*handler)()) {
+    connect(sender, signal, this, [this, handler] {
+        try {
+            (this->*handler)();
+        } catch (const std::exception& error) {
+            showErrorBox(this, QString::fromStdString(error.what()));
+        }
+    });
+}
+
+void TForm1::wireEvents() {
+    wire(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+    wire(Tl_hledat_port, &QPushButton::clicked, &TForm1::Tl_hledat_portClick);
+    wire(Tl_kalibrace_nuly, &QPushButton::clicked, &TForm1::Tl_kalibrace_nulyClick);
+    wire(Tl_reset, &QPushButton::clicked, &TForm1::Tl_resetClick);
+    wire(Tl_nastavit, &QPushButton::clicked, &TForm1::Tl_nastavitClick);
+    wire(Tl_cist, &QPushButton::clicked, &TForm1::Tl_cistClick);
+    wire(Tl_spustit_zaznam, &QPushButton::clicked, &TForm1::Tl_spustit_zaznamClick);
+    wire(Tl_zastavit_zaznam, &QPushButton::clicked, &TForm1::Tl_zastavit_zaznamClick);
+    wire(DriveComboBox1, &TDriveComboBox::changed, &TForm1::DriveComboBox1Change);
+    wire(DirectoryListBox1, &TDirectoryListBox::changed, &TForm1::DirectoryListBox1Change);
+    wire(FileListBox1, &TFileListBox::clicked, &TForm1::FileListBox1Click);
+    wire(Tl_ano, &QPushButton::clicked, &TForm1::Tl_anoClick);
+    wire(Tl_ne, &QPushButton::clicked, &TForm1::Tl_neClick);
+    wire(Tl_ano1, &QPushButton::clicked, &TForm1::Tl_ano1Click);
+    wire(Tl_ne1, &QPushButton::clicked, &TForm1::Tl_ne1Click);
+    wire(Tl_zobrazit, &QPushButton::clicked, &TForm1::Tl_zobrazitClick);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    cancelRecordingStart();
+    try {
+        FormClose();
+        event->accept();
+    } catch (const std::exception& error) {
+        showErrorBox(this, QString::fromStdString(error.what()));
+        event->ignore();
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The settings file "QVconfig.txt": line 1 the serial port name, line 2 the path of gnuplot,
+// stored as bytes with no conversion of characters.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view SettingsFileName = "QVconfig.txt";
+
+inline constexpr std::string_view DefaultPortName = "COM2";
+#ifdef _WIN32
+inline constexpr std::string_view DefaultGnuplotPath =
+    "C:\\Program Files\\gnuplot\\bin\\gnuplot.exe";
+#else
+inline constexpr std::string_view DefaultGnuplotPath = "/usr/bin/gnuplot";
+#endif
+
+struct Settings {
+    std::string portName;
+    std::string gnuplotPath;
+};
+
+// The defaults used when the file is missing or its first line is unusable.
+Settings defaultSettings();
+
+// The three log lines that report the defaults, in the order they are appended.
+std::array<std::string, 3> defaultSettingsMessages();
+
+// The settings the file's bytes give, or nothing when line 1 is unusable.
+//
+// A line's text ends at its first CR, LF or 0x1A; the rest of the line up to and including the
+// next LF is skipped, and a line beyond the end of the file is empty. Lines after the second
+// are ignored. Line 1 is usable when it begins with "COM" (upper case) and a digit 1 to 9; the
+// port name is its first four bytes, except that a line 1 of exactly "COM10" gives "COM10", so
+// that a port found by the port search on COM10 survives a restart ("COM10 " or "COM12" give
+// "COM1"). Line 2 is the gnuplot path unchanged, possibly empty.
+std::optional<Settings> parseSettings(std::string_view fileBytes);
+
+// The file's bytes: the port name, CR LF, the gnuplot path, CR LF.
+std::string formatSettings(const Settings& settings);

@@ -1,0 +1,78 @@
+// The four command buttons: each exchange stops the worker, talks to the instrument on the
+// user-interface thread and starts a new worker.
+#include <QApplication>
+#include <QCursor>
+
+#include "app/TForm1.h"
+#include "app/message_log.h"
+#include "link/busy_cursor.h"
+#include "link/commands.h"
+#include "link/receive_worker.h"
+
+namespace {
+
+const std::string_view Terminator = "\r\n";
+
+// Sends the command once and reads up to three lines for "ok" or "err".
+bool acceptedAfter(const std::string& command, int readTimeoutMs) {
+    SerialLink->send(command);
+    for (int attempt = 0; attempt < ReplyAttempts; ++attempt) {
+        Reply reply = acceptanceReply(SerialLink->receiveTerminated(readTimeoutMs, Terminator));
+        if (reply != Reply::TryAgain) {
+            return reply == Reply::Success;
+        }
+    }
+    return false;
+}
+
+// Asks for the window before each of up to three reads; false when no attempt succeeded.
+bool readWindowInto(QLineEdit* field) {
+    for (int attempt = 0; attempt < ReplyAttempts; ++attempt) {
+        SerialLink->send(ReadWindowCommand);
+        WindowReply reply =
+            windowReply(SerialLink->receiveTerminated(WindowReadTimeoutMs, Terminator));
+        if (reply.reply == Reply::Success) {
+            if (reply.fieldText) {
+                field->setText(QString::fromStdString(*reply.fieldText));
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void TForm1::Tl_kalibrace_nulyClick() {
+    BusyCursor busy;
+    StopReceiveWorker();
+    bool accepted = acceptedAfter(std::string(CalibrateCommand), CalibrateReadTimeoutMs);
+    AppendLog(accepted ? "kalibrace nuly probehla uspesne" : "chyba - kalibrace nuly neprobehla");
+    StartReceiveWorker();
+}
+
+void TForm1::Tl_resetClick() { SerialLink->send(ResetCommand); }
+
+void TForm1::Tl_nastavitClick() {
+    std::optional<std::string> digits = windowDigits(Ed_pn->text().toStdString());
+    if (!digits) {
+        AppendLog("chyba - spatne zadane prumerovaci okno");
+        return;
+    }
+    BusyCursor busy;
+    StopReceiveWorker();
+    bool accepted = acceptedAfter(std::string(SetWindowCommand) + *digits, WindowReadTimeoutMs);
+    AppendLog(accepted ? "prumerovaci okno nastaveno na " + *digits + "(*10)"
+                       : std::string("chyba - nastaveni prum. okna neprobehlo"));
+    StartReceiveWorker();
+}
+
+void TForm1::Tl_cistClick() {
+    Ed_pn->clear();
+    BusyCursor busy;
+    StopReceiveWorker();
+    if (!readWindowInto(Ed_pn)) {
+        AppendLog("chyba - prumerovaci okno se nepodarilo precist");
+    }
+    StartReceiveWorker();
+}

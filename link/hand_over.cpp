@@ -1,0 +1,75 @@
+#include "link/hand_over.h"
+
+void HandOver::setWake(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
+}
+
+void HandOver::synchronize(std::function<void()> call) {
+    Pending pending;
+    pending.call = std::move(call);
+    std::function<void()> wake;
+    {
+        std::unique_lock lock(mutex_);
+        queue_.push_back(&pending);
+        wake = wake_;
+    }
+    changed_.notify_all();
+    if (wake) {
+        wake();
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&pending] { return pending.finished; });
+    if (pending.failure) {
+        std::rethrow_exception(pending.failure);
+    }
+}
+
+bool HandOver::runOne(std::unique_lock<std::mutex>& lock) {
+    if (queue_.empty()) {
+        return false;
+    }
+    Pending* pending = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+        pending->call();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    lock.lock();
+    pending->failure = failure;
+    pending->finished = true;
+    changed_.notify_all();
+    return true;
+}
+
+void HandOver::runPending() {
+    std::unique_lock lock(mutex_);
+    while (runOne(lock)) {
+    }
+}
+
+void HandOver::serviceUntil(const std::function<bool()>& done) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (runOne(lock)) {
+            continue;
+        }
+        if (done()) {
+            return;
+        }
+        changed_.wait(lock);
+    }
+}
+
+void HandOver::notify() {
+    { std::lock_guard lock(mutex_); }  // orders the caller's change before a waiter's next test
+    changed_.notify_all();
+}
+
+HandOver& uiHandOver() {
+    static HandOver handOver;
+    return handOver;
+}

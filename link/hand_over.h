@@ -1,0 +1,44 @@
+#pragma once
+// Hands calls from the receive worker to the user-interface thread. The worker's synchronize()
+// queues a call, wakes the UI thread and blocks until the call has run there; an exception thrown
+// by the call is rethrown in the worker. The UI thread runs queued calls when woken
+// (runPending) and while it waits for a worker to end (serviceUntil), which therefore cannot
+// dead-lock with a worker that waits for its call.
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+
+class HandOver {
+public:
+    // wake is called on the worker's thread each time a call is queued; it must make the UI
+    // thread call runPending() soon (a posted event, in the program).
+    void setWake(std::function<void()> wake);
+
+    // Worker thread: runs call on the UI thread and waits for it.
+    void synchronize(std::function<void()> call);
+    // UI thread: runs every call queued so far.
+    void runPending();
+    // UI thread: runs queued calls as they come, and nothing else, until done() is true.
+    // notify() must be called after whatever makes done() true.
+    void serviceUntil(const std::function<bool()>& done);
+    // Any thread: wakes a serviceUntil() to look at its condition again.
+    void notify();
+
+private:
+    struct Pending {
+        std::function<void()> call;
+        bool finished = false;
+        std::exception_ptr failure;
+    };
+    bool runOne(std::unique_lock<std::mutex>& lock);
+
+    std::function<void()> wake_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Pending*> queue_;
+};
+
+// The program's one hand-over; the window sets its wake.
+HandOver& uiHandOver();

@@ -1,0 +1,8 @@
+#pragma once
+// The live read-outs: what the worker's first handed-over call does with a sentence.
+#include <string>
+
+// UI thread: restarts the watchdog, stores the sentence's fields in the latest readings and
+// writes the six read-outs. A sentence with a field that does not convert is dropped whole
+// (false): nothing changes, and the watchdog blanks the read-outs if no good sentence follows.
+bool DecodeSentence(const std::string& sentence);

@@ -1,0 +1,90 @@
+#include "link/receive_worker.h"
+
+#include <chrono>
+#include <exception>
+
+#include "link/sentence.h"
+
+std::unique_ptr<TBlockSerial> SerialLink;
+std::unique_ptr<Tvlakno_com> ReceiveWorker;
+SentenceCalls WorkerSentenceCalls;
+
+Tvlakno_com::Tvlakno_com(TBlockSerial& link, HandOver& handOver, SentenceCalls calls)
+    : link_(link), handOver_(handOver), calls_(std::move(calls)) {
+    thread_ = std::thread(&Tvlakno_com::Execute, this);
+}
+
+Tvlakno_com::~Tvlakno_com() { stop(); }
+
+void Tvlakno_com::stop() {
+    {
+        std::lock_guard lock(pauseMutex_);
+        stopRequested_ = true;
+    }
+    pauseWake_.notify_all();
+    handOver_.serviceUntil([this] { return ended_.load(); });
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void Tvlakno_com::Execute() {
+    while (!stopRequested_) {
+        pass();
+    }
+    ended_ = true;
+    handOver_.notify();
+}
+
+void Tvlakno_com::pass() {
+    int code = SerialOk;
+    LastLine = link_.receiveTerminated(WorkerReceiveTimeoutMs, "\r\n", code);
+    if (code == SerialOk && isTelemetrySentence(LastLine)) {
+        bool decoded = false;
+        handOver([this, &decoded] { decoded = calls_.decodeSentence(LastLine); });
+        if (decoded) {
+            handOver(calls_.writeRecordLine);
+        }
+    } else if (code == SerialNotOpen || code == SerialDeviceLost || code == SerialIoFailed) {
+        pauseWhileClosed();
+    }
+}
+
+void Tvlakno_com::handOver(const std::function<void()>& call) {
+    try {
+        handOver_.synchronize(call);
+    } catch (...) {
+        reportOnce(std::current_exception());
+    }
+}
+
+void Tvlakno_com::reportOnce(const std::exception_ptr& failure) {
+    if (failureReported_) {
+        return;
+    }
+    failureReported_ = true;
+    std::string what = "unknown error";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        what = error.what();
+    } catch (...) {
+    }
+    try {
+        handOver_.synchronize([this, what] { calls_.reportFailure(what); });
+    } catch (...) {
+        // the report itself failed: there is no one left to tell, and reception goes on
+    }
+}
+
+void Tvlakno_com::pauseWhileClosed() {
+    std::unique_lock lock(pauseMutex_);
+    pauseWake_.wait_for(lock, std::chrono::milliseconds(ClosedLinkPauseMs),
+                        [this] { return stopRequested_.load(); });
+}
+
+void StartReceiveWorker() {
+    ReceiveWorker = std::make_unique<Tvlakno_com>(*SerialLink, uiHandOver(), WorkerSentenceCalls);
+}
+
+void StopReceiveWorker() { ReceiveWorker.reset(); }

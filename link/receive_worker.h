@@ -1,0 +1,74 @@
+#pragma once
+// The receive worker: a thread that takes lines from the serial link and has the user-interface
+// thread decode and record each telemetry sentence, waiting for each call.
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "link/hand_over.h"
+#include "link/serial_link.h"
+
+// What the worker has the UI thread do for each accepted sentence.
+struct SentenceCalls {
+    // Decodes the sentence into the readings and the read-outs; false when a field did not
+    // convert, and the sentence is then dropped.
+    std::function<bool(const std::string& sentence)> decodeSentence;
+    // Appends the record line while a recording runs; throws when the record file fails.
+    std::function<void()> writeRecordLine;
+    // Tells the user that a call failed; a worker reports its first failure only.
+    std::function<void(const std::string& what)> reportFailure;
+};
+
+inline constexpr int WorkerReceiveTimeoutMs = 500;
+// The pause between receives that fail at once because the link is closed or gone.
+inline constexpr int ClosedLinkPauseMs = 200;
+
+class Tvlakno_com {
+public:
+    // The thread runs at once.
+    Tvlakno_com(TBlockSerial& link, HandOver& handOver, SentenceCalls calls);
+    // Stops the thread as stop() does.
+    ~Tvlakno_com();
+    Tvlakno_com(const Tvlakno_com&) = delete;
+    Tvlakno_com& operator=(const Tvlakno_com&) = delete;
+
+    // UI thread: sets the stop request and waits for the thread's end, running the calls it
+    // hands over meanwhile and nothing else. The pass under way is finished first.
+    void stop();
+    bool ended() const { return ended_.load(); }
+
+private:
+    void Execute();
+    void pass();
+    void handOver(const std::function<void()>& call);
+    void reportOnce(const std::exception_ptr& failure);
+    void pauseWhileClosed();
+
+    TBlockSerial& link_;
+    HandOver& handOver_;
+    SentenceCalls calls_;
+    std::string LastLine;
+    bool failureReported_ = false;
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> ended_{false};
+    std::mutex pauseMutex_;
+    std::condition_variable pauseWake_;
+    std::thread thread_;
+};
+
+// The serial link to the instrument, created at start-up and replaced by the port search.
+extern std::unique_ptr<TBlockSerial> SerialLink;
+// The worker started last, at most one running.
+extern std::unique_ptr<Tvlakno_com> ReceiveWorker;
+// The calls every worker hands over; the window sets them before the first start.
+extern SentenceCalls WorkerSentenceCalls;
+
+// Starts a new worker on SerialLink and makes it ReceiveWorker.
+void StartReceiveWorker();
+// Stops and destroys ReceiveWorker, running its pending calls while waiting.
+void StopReceiveWorker();

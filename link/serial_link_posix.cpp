@@ -1,0 +1,229 @@
+// The serial link on POSIX: termios on the device that the COM name resolves to, poll() for the
+// per-byte time-out.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "link/com_names.h"
+#include "link/serial_link.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int SendStallMs = 2000;  // a send gives up when the device takes no byte for this long
+
+speed_t speedOf(int baud) {
+    switch (baud) {
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        default:
+            return B38400;
+    }
+}
+
+void raiseModemLines(int fd) {
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ioctl(fd, TIOCMBIS, &lines);  // a pty has no modem lines: its refusal is harmless
+}
+
+int msUntil(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+struct TBlockSerial::Port {
+    int fd = -1;
+    std::atomic<bool> lost{false};  // the device went away; every operation now fails at once
+};
+
+TBlockSerial::TBlockSerial() = default;
+
+TBlockSerial::~TBlockSerial() {
+    std::lock_guard lock(portMutex_);
+    close();
+}
+
+void TBlockSerial::close() {
+    if (port_) {
+        ioctl(port_->fd, TIOCNXCL);  // the exclusive flag outlives us when others hold the tty
+        ::close(port_->fd);
+        port_.reset();
+    }
+}
+
+bool TBlockSerial::isOpen() const {
+    std::lock_guard lock(portMutex_);
+    return port_ && !port_->lost.load();
+}
+
+void TBlockSerial::open(const std::string& portName) {
+    std::lock_guard lock(portMutex_);
+    close();
+    buffer_.clear();
+    std::optional<std::string> device = resolveComName(portName);
+    if (!device) {
+        setError(SerialOpenFailed);
+        return;
+    }
+    int fd = ::open(device->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        setError(SerialOpenFailed);
+        return;
+    }
+    // Exclusive: a lock for cooperating programs, and the tty's own flag against any other open.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !isatty(fd)) {
+        ::close(fd);
+        setError(SerialOpenFailed);
+        return;
+    }
+    ioctl(fd, TIOCEXCL);
+    raiseModemLines(fd);
+    tcflush(fd, TCIFLUSH);  // what the device sent before the open is not part of this session
+    port_ = std::make_unique<Port>();
+    port_->fd = fd;
+    setError(SerialOk);
+}
+
+void TBlockSerial::configure(int baud, int dataBits, char parity, int stopBitsCode,
+                             bool softwareFlow, bool hardwareFlow) {
+    std::lock_guard lock(portMutex_);
+    termios settings{};
+    if (!port_ || port_->lost || tcgetattr(port_->fd, &settings) != 0) {
+        setError(port_ ? SerialConfigFailed : SerialNotOpen);
+        return;
+    }
+    cfmakeraw(&settings);
+    settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    settings.c_cflag |= CLOCAL | CREAD | (dataBits == 7 ? CS7 : CS8);
+    if (parity == 'E' || parity == 'O') {
+        settings.c_cflag |= PARENB | (parity == 'O' ? PARODD : 0);
+    }
+    if (stopBitsCode == 2) {
+        settings.c_cflag |= CSTOPB;
+    }
+    if (hardwareFlow) {
+        settings.c_cflag |= CRTSCTS;
+    }
+    settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    if (softwareFlow) {
+        settings.c_iflag |= IXON | IXOFF;
+    }
+    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VTIME] = 0;
+    cfsetispeed(&settings, speedOf(baud));
+    cfsetospeed(&settings, speedOf(baud));
+    if (tcsetattr(port_->fd, TCSANOW, &settings) != 0) {
+        setError(SerialConfigFailed);
+        return;
+    }
+    raiseModemLines(port_->fd);
+    setError(SerialOk);
+}
+
+void TBlockSerial::send(std::string_view text) {
+    std::lock_guard lock(portMutex_);
+    if (!port_ || port_->lost) {
+        setError(port_ ? SerialDeviceLost : SerialNotOpen);
+        return;
+    }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = ::write(port_->fd, text.data() + written, text.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            port_->lost = errno == EIO || errno == ENXIO || errno == ENODEV;
+            setError(port_->lost ? SerialDeviceLost : SerialIoFailed);
+            return;
+        }
+        pollfd writable{port_->fd, POLLOUT, 0};
+        if (poll(&writable, 1, SendStallMs) == 0) {
+            setError(SerialTimeout);
+            return;
+        }
+    }
+    setError(SerialOk);
+}
+
+std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view terminator) {
+    int code = SerialOk;
+    return receiveTerminated(timeoutMs, terminator, code);
+}
+
+std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view terminator,
+                                            int& code) {
+    Port* port = nullptr;
+    {
+        std::lock_guard lock(portMutex_);
+        port = port_.get();
+    }
+    auto fail = [this, &code](int error) {
+        code = error;
+        setError(error);
+        return std::string();
+    };
+    if (port == nullptr) {
+        return fail(SerialNotOpen);
+    }
+    const Clock::time_point giveUp =
+        Clock::now() + std::chrono::milliseconds(timeoutMs + ReceiveOverrunMs);
+    std::size_t searchFrom = 0;
+    for (;;) {
+        std::size_t end = buffer_.find(terminator, searchFrom);
+        if (end != std::string::npos) {
+            std::string line = buffer_.substr(0, end);
+            buffer_.erase(0, end + terminator.size());
+            code = SerialOk;
+            setError(SerialOk);
+            return line;
+        }
+        // A terminator may be split across reads: search again from its possible start.
+        searchFrom = buffer_.size() >= terminator.size() ? buffer_.size() - terminator.size() + 1 : 0;
+        if (buffer_.size() >= MaxLineBytes) {
+            buffer_.erase(0, searchFrom);  // noise: keep only what may begin a terminator
+            return fail(SerialLineTooLong);
+        }
+        if (port->lost) {
+            return fail(SerialDeviceLost);
+        }
+        int overrunLeft = msUntil(giveUp);
+        if (overrunLeft == 0) {
+            return fail(SerialLineTooLong);
+        }
+        pollfd readable{port->fd, POLLIN, 0};
+        int ready = poll(&readable, 1, std::min(timeoutMs, overrunLeft));
+        if (ready == 0) {
+            return fail(timeoutMs <= overrunLeft ? SerialTimeout : SerialLineTooLong);
+        }
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail(SerialIoFailed);
+        }
+        char chunk[4096];
+        ssize_t n = ::read(port->fd, chunk, sizeof chunk);
+        if (n > 0) {
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            port->lost = true;  // end of file or EIO: the device has gone away
+        }
+    }
+}

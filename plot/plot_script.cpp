@@ -1,0 +1,170 @@
+#include "plot/plot_script.h"
+
+#include <algorithm>
+
+#include "recording/windows1250.h"
+
+namespace {
+
+// Inside a single-quoted gnuplot string only the quote itself is special; it is written twice.
+std::string singleQuoted(std::string_view text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c;
+        if (c == '\'') {
+            quoted += '\'';
+        }
+    }
+    return quoted + "'";
+}
+
+// Inside a double-quoted gnuplot string a backslash begins an escape and a backquote a shell
+// command; both, and the double quote, are escaped with a backslash.
+std::string doubleQuoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"' || c == '`') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+bool holdsControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// The script of one layout, line by line. The two choices are made apart: the x column (time
+// for layouts 0 and 2, else engine speed) and one window for all plots (layouts 0 and 1).
+class ScriptWriter {
+public:
+    ScriptWriter(std::string_view fileName, int layoutIndex, PathConvention convention)
+        : fileName_(fileName),
+          convention_(convention),
+          timeAxis_(layoutIndex == 0 || layoutIndex == 2),
+          oneWindow_(layoutIndex == 0 || layoutIndex == 1) {}
+
+    std::string write(std::string_view directory) {
+        line("cd " + singleQuoted(directory));
+        if (oneWindow_) {
+            line("set terminal " + terminal() + " size 600, 800");
+            line(timeAxis_ ? "set multiplot layout 3, 1" : "set multiplot layout 2, 1");
+        }
+        writePressurePlots();
+        if (timeAxis_) {
+            writeVoltagePlot();
+        }
+        if (timeAxis_ && !oneWindow_) {
+            writeSpeedPlot();
+        }
+        if (oneWindow_) {
+            line("unset multiplot");
+        }
+        line("pause -1");
+        return script_;
+    }
+
+private:
+    // The axis settings carry over from plot to plot, so the difference plot sets only its title
+    // and y label. With time on the x axis every series is drawn with lines and the engine speed
+    // joins both plots on the right-hand axis.
+    void writePressurePlots() {
+        const std::string style = timeAxis_ ? " with lines" : "";
+        const std::string speedOnRight =
+            timeAxis_ ? "," + series("5", " with lines lc 3 title \"otacky\" axes x1y2") : "";
+
+        window(1, "tlaky ");
+        line("set title \"MAP abs.\"");
+        fixedLine(timeAxis_ ? "set xlabel \"cas [ms]\"" : "set xlabel \"otáčky [1/min]\"");
+        line("set ylabel \"tlak [Pa]\"");
+        if (timeAxis_) {
+            fixedLine("set y2label \"otáčky [1/min]\"");
+            line("set y2tics nomirror");
+            line("set ytics nomirror");
+        }
+        line("plot " + series("2", style + " lc 1 title \"tlak L\"") + "," +
+             series("3", style + " lc 2 title \"tlak P\"") + speedOnRight);
+
+        window(2, "dif. tlak ");
+        line("set title \"MAP dif.\"");
+        line("set ylabel \"tlak [Pa]\"");
+        const std::string leftAxis = timeAxis_ ? " axes x1y1" : "";
+        line("plot " + series("4", style + " title \"dif. tlak\"" + leftAxis) + speedOnRight);
+    }
+
+    void writeVoltagePlot() {
+        window(3, "napeti ");
+        fixedLine("set title \"Napětí\"");
+        fixedLine("set ylabel \"napětí [V]\"");
+        line("unset y2label");
+        line("unset y2tics");
+        line("set ytics mirror");
+        line("plot " + series("7", " with lines title \"napeti\""));
+    }
+
+    void writeSpeedPlot() {
+        window(4, "otacky ");
+        fixedLine("set title \"Otáčky\"");
+        fixedLine("set ylabel \"otáčky [1/min]\"");
+        line("plot " + series("5", " with lines lc 3 title \"otacky\""));
+    }
+
+    // Opens the numbered window of the next plot, in the layouts with one window per plot.
+    void window(int number, std::string_view caption) {
+        if (!oneWindow_) {
+            line("set terminal " + terminal() + " " + std::to_string(number) + " title " +
+                 doubleQuoted(std::string(caption) + std::string(fileName_)));
+        }
+    }
+
+    std::string series(std::string_view yColumn, std::string_view options) const {
+        return singleQuoted(fileName_) + " using " + (timeAxis_ ? "1" : "5") + ":" +
+               std::string(yColumn) + std::string(options);
+    }
+
+    std::string terminal() const {
+        return convention_ == PathConvention::Windows ? "windows" : "qt";
+    }
+
+    void line(std::string_view text) {
+        script_ += text;
+        script_ += "\r\n";
+    }
+
+    // A line of fixed text only: written here in UTF-8, held in Windows-1250 by the Windows
+    // script.
+    void fixedLine(std::string_view utf8) {
+        line(convention_ == PathConvention::Windows ? utf8ToWindows1250(utf8) : std::string(utf8));
+    }
+
+    std::string_view fileName_;
+    PathConvention convention_;
+    bool timeAxis_;
+    bool oneWindow_;
+    std::string script_;
+};
+
+}  // namespace
+
+std::optional<std::string> plotScript(std::string_view recordPath, int layoutIndex,
+                                      PathConvention convention) {
+    const std::size_t lastSeparator = recordPath.rfind(separatorOf(convention));
+    const bool hasSeparator = lastSeparator != std::string_view::npos;
+    const std::string_view directory = hasSeparator ? recordPath.substr(0, lastSeparator) : "";
+    const std::string_view fileName =
+        hasSeparator ? recordPath.substr(lastSeparator + 1) : recordPath;
+    if (holdsControlCharacter(recordPath) || fileName.starts_with('<')) {
+        return std::nullopt;
+    }
+    return ScriptWriter(fileName, layoutIndex, convention).write(directory);
+}
+
+std::string plotScriptPath(std::string_view workingDirectory, PathConvention convention) {
+    return std::string(workingDirectory) + separatorOf(convention) + PlotScriptName;
+}
+
+std::string shellExecuteParameter(std::string_view workingDirectory) {
+    return "\"" + plotScriptPath(workingDirectory, PathConvention::Windows) + "\"";
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The gnuplot script "GNUcommands" that draws a record file in one of four layouts:
+//   0 time on the x axis, three plots in one window     1 engine speed, two plots in one window
+//   2 time on the x axis, four windows                  3 engine speed, two windows (any other
+//   index)
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "recording/path_rule.h"
+
+inline constexpr char PlotScriptName[] = "GNUcommands";
+
+// The script's bytes, CR LF after every line. The record path is split at its last separator
+// into the directory for "cd" and the file name that the plot lines read. The Windows script
+// uses the `windows` terminal and Windows-1250 text, the POSIX one the `qt` terminal and UTF-8;
+// the names are written as the path holds them. Nothing when the path cannot be handed to
+// gnuplot as a literal name: it holds a control character (a byte below 0x20), or its file
+// name begins with "<", which gnuplot would run as a shell command.
+std::optional<std::string> plotScript(std::string_view recordPath, int layoutIndex,
+                                      PathConvention convention);
+
+// The full path of the script in the working directory, joined with nothing removed, so a root
+// directory gives two separators in a row.
+std::string plotScriptPath(std::string_view workingDirectory, PathConvention convention);
+
+// The parameter that hands the script to gnuplot through the Windows shell: its full Windows
+// path in double quotes.
+std::string shellExecuteParameter(std::string_view workingDirectory);

@@ -1,0 +1,62 @@
+// The plot button: writes the plot script for the record file and starts gnuplot on it.
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+
+#include "app/TForm1.h"
+#include "app/io_error.h"
+#include "app/message_log.h"
+#include "app/settings.h"
+#include "plot/gnuplot_launch.h"
+#include "plot/plot_script.h"
+#include "recording/record_path_ui.h"
+
+namespace {
+
+// Creates the script anew; a script that could not be written whole is removed.
+void writePlotScript(const std::string& bytes) {
+    std::FILE* file = std::fopen(PlotScriptName, "wb");
+    if (file == nullptr) {
+        throw IoError(errno);
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int error = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        std::remove(PlotScriptName);
+        throw IoError(error);
+    }
+}
+
+// The layout is the item whose text the selector shows, -1 for a text of the user's own.
+int layoutIndex(const QComboBox* selector) {
+    return selector->findText(selector->currentText());
+}
+
+}  // namespace
+
+void TForm1::Tl_zobrazitClick() {
+    QString path = currentRecordPath();
+    if (!QFileInfo(path).isFile()) {
+        AppendLog("soubor nenalezen");
+        return;
+    }
+    std::optional<std::string> script =
+        plotScript(pathBytes(path), layoutIndex(ComboBox1), HostPathConvention);
+    if (!script) {
+        AppendLog("chyba - jmeno souboru obsahuje znaky, ktere GNU plot neprijme");
+        return;
+    }
+    writePlotScript(*script);
+    std::optional<int> error =
+        startGnuplot(reinterpret_cast<void*>(winId()), GnuplotPath,
+                     pathBytes(QDir::toNativeSeparators(QDir::currentPath())));
+    if (error) {
+        AppendLog("chyba - nelze spustit GNU plot");
+        AppendLog("   ShellExecute error cislo " + std::to_string(*error));
+    }
+}

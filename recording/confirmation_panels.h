@@ -1,0 +1,21 @@
+#pragma once
+// The two questions a recording start asks inside the window: the overwrite panel (Panel1) and
+// the window-too-long panel (Panel2).
+#include <cstdint>
+
+class QWidget;
+
+inline constexpr int32_t AnswerPending = 0;
+inline constexpr int32_t AnswerYes = 1;
+inline constexpr int32_t AnswerNo = 2;
+
+extern int32_t OverwriteAnswer;
+extern int32_t WindowAnswer;
+
+// Shows the panel and handles events, sleeping until the next one, until the answer is set.
+// The worker's handed-over calls go on running meanwhile.
+void waitForAnswer(QWidget* panel, const int32_t& answer);
+// True while a panel waits for its answer.
+bool questionPending();
+// Answers a waiting question with "NE" and marks the start in progress as cancelled.
+void cancelPendingQuestion();

@@ -1,0 +1,275 @@
+#include "recording/location_lists.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace {
+
+// Every row of a list gets the same height, as in the window's layout.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    FixedHeightDelegate(int height, QObject* parent)
+        : QStyledItemDelegate(parent), height_(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+private:
+    int height_;
+};
+
+void setItemHeight(QListWidget* list, int height) {
+    list->setUniformItemSizes(true);
+    list->setItemDelegate(new FixedHeightDelegate(height, list));
+}
+
+// Absolute, with "/" separators and no trailing one except at a root.
+QString cleanAbsolute(const QString& dir) {
+    return QDir::cleanPath(QDir(QDir::fromNativeSeparators(dir)).absolutePath());
+}
+
+QString nativeDirectory(const QString& dir) {
+    return QDir::toNativeSeparators(dir);
+}
+
+// A directory the lists can show: it exists, its entries can be read and it can be entered.
+bool isReadableDirectory(const QString& dir) {
+    const QFileInfo info(dir);
+#ifdef Q_OS_WIN
+    return info.isDir() && info.isReadable();
+#else
+    return info.isDir() && info.isReadable() && info.isExecutable();
+#endif
+}
+
+#ifndef Q_OS_WIN
+// The volumes a user may keep files on. Qt already leaves out what lies under /dev, /proc and
+// /sys, and volumes of size zero; besides those we leave out the runtime state under /run (but
+// not the removable media some systems mount under /run/media), read-only package images
+// (squashfs, as snaps are) and single files bind-mounted over others, as containers do.
+bool isUserVolume(const QStorageInfo& volume) {
+    const QString root = volume.rootPath();
+    const bool underRun = root == "/run" || root.startsWith("/run/");
+    const bool removableUnderRun = root.startsWith("/run/media/");
+    return volume.isValid() && volume.isReady() && QFileInfo(root).isDir() &&
+           (!underRun || removableUnderRun) && volume.fileSystemType() != "squashfs";
+}
+
+// "/" first, then the other volumes' roots, each once, sorted.
+QStringList driveNames() {
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (isUserVolume(volume) && !volume.isRoot()) {
+            roots.append(volume.rootPath());
+        }
+    }
+    roots.sort();
+    roots.removeDuplicates();
+    roots.prepend("/");
+    return roots;
+}
+
+bool isOnVolume(const QString& path, const QString& root) {
+    return root == "/" || path == root || path.startsWith(root + '/');
+}
+
+// The volume holding dir is the longest listed root that dir lies under, following symbolic
+// links when dir exists.
+QString driveOf(const QString& dir, const QStringList& drives) {
+    const QString canonical = QFileInfo(dir).canonicalFilePath();
+    const QString path = canonical.isEmpty() ? cleanAbsolute(dir) : canonical;
+    QString best = "/";
+    for (const QString& root : drives) {
+        if (isOnVolume(path, root) && root.size() > best.size()) {
+            best = root;
+        }
+    }
+    return best;
+}
+
+QString driveRoot(const QString& drive) {
+    return drive;
+}
+#else
+// "c:", "d:", ... in lower case.
+QStringList driveNames() {
+    QStringList letters;
+    for (const QFileInfo& drive : QDir::drives()) {
+        letters.append(drive.absoluteFilePath().left(2).toLower());
+    }
+    return letters;
+}
+
+QString driveOf(const QString& dir, const QStringList&) {
+    return cleanAbsolute(dir).left(2).toLower();
+}
+
+QString driveRoot(const QString& drive) {
+    return drive + '/';
+}
+#endif
+
+// The directories from the root down to dir, dir included.
+QStringList pathFromRoot(const QString& dir) {
+    QStringList path{dir};
+    for (QString parent = QFileInfo(dir).path(); parent != path.first();
+         parent = QFileInfo(parent).path()) {
+        path.prepend(parent);
+    }
+    return path;
+}
+
+// The name a directory is listed under: the root as written ("/", "c:\"), others by their name.
+QString listedName(const QString& dir) {
+    const QString name = QFileInfo(dir).fileName();
+    return name.isEmpty() ? nativeDirectory(dir) : name;
+}
+
+constexpr int kPathRole = Qt::UserRole;
+
+}  // namespace
+
+TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
+    addItems(driveNames());
+    showDriveOf(QDir::currentPath());
+    connect(this, &QComboBox::activated, this, [this] {
+        if (drive() != shownDrive_) {
+            shownDrive_ = drive();
+            emit changed();
+        }
+    });
+}
+
+QString TDriveComboBox::drive() const {
+    return currentText();
+}
+
+void TDriveComboBox::showDriveOf(const QString& dir) {
+    QStringList drives;
+    for (int i = 0; i < count(); ++i) {
+        drives.append(itemText(i));
+    }
+    const int index = findText(driveOf(dir, drives));
+    if (index >= 0) {
+        setCurrentIndex(index);
+        shownDrive_ = drive();
+    }
+}
+
+TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
+    setItemHeight(this, 16);
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](const QListWidgetItem* item) { open(item); });
+    showDirectory(cleanAbsolute(QDir::currentPath()));
+}
+
+QString TDirectoryListBox::directory() const {
+    return nativeDirectory(directory_);
+}
+
+bool TDirectoryListBox::setDirectory(const QString& dir) {
+    const QString path = cleanAbsolute(dir);
+    if (!isReadableDirectory(path) || !QDir::setCurrent(path)) {
+        return false;
+    }
+    showDirectory(path);
+    emit changed();
+    return true;
+}
+
+bool TDirectoryListBox::setDrive(const QString& drive) {
+    return setDirectory(driveRoot(drive));
+}
+
+void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && currentItem() != nullptr) {
+        open(currentItem());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void TDirectoryListBox::open(const QListWidgetItem* item) {
+    // Copied first: opening rebuilds the list and deletes the item.
+    const QString path = item->data(kPathRole).toString();
+    setDirectory(path);
+}
+
+void TDirectoryListBox::showDirectory(const QString& dir) {
+    directory_ = dir;
+    clear();
+    const QStringList path = pathFromRoot(dir);
+    for (int depth = 0; depth < path.size(); ++depth) {
+        addDirectory(path[depth], depth, QStyle::SP_DirOpenIcon);
+    }
+    setCurrentRow(count() - 1);
+    const QDir current(dir);
+    const auto filters = QDir::Dirs | QDir::NoDotAndDotDot;
+    for (const QString& name : current.entryList(filters, QDir::Name | QDir::IgnoreCase)) {
+        addDirectory(current.filePath(name), path.size(), QStyle::SP_DirClosedIcon);
+    }
+}
+
+void TDirectoryListBox::addDirectory(const QString& dir, int depth, QStyle::StandardPixmap icon) {
+    const QString name = listedName(dir);
+    auto* item = new QListWidgetItem(style()->standardIcon(icon), QString(2 * depth, ' ') + name);
+    item->setData(kPathRole, dir);
+    item->setData(Qt::AccessibleTextRole, name);  // without the indentation
+    addItem(item);
+}
+
+TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
+    setItemHeight(this, 13);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        selectedSincePress_ = true;
+        emit clicked();
+    });
+    // A click on the entry already selected changes no selection but is a click all the same.
+    connect(this, &QListWidget::itemClicked, this, [this] {
+        if (!selectedSincePress_) {
+            emit clicked();
+        }
+    });
+    setDirectory(QDir::currentPath());
+}
+
+QString TFileListBox::directory() const {
+    return nativeDirectory(directory_);
+}
+
+void TFileListBox::setDirectory(const QString& dir) {
+    const QString path = cleanAbsolute(dir);
+    if (!QDir::setCurrent(path)) {
+        return;
+    }
+    directory_ = path;
+    // On Windows "*.*" matches every name, with a dot or without, so every file is listed.
+    const QStringList names = QDir(path).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QSignalBlocker quiet(this);  // re-reading is no click
+    clear();
+    addItems(names);
+}
+
+QString TFileListBox::fileName() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty()) {
+        return {};
+    }
+    const QString dir = directory();
+    const QString separator = dir.endsWith(QDir::separator()) ? QString() : QDir::separator();
+    return dir + separator + selected.first()->text();
+}
+
+void TFileListBox::mousePressEvent(QMouseEvent* event) {
+    selectedSincePress_ = false;
+    QListWidget::mousePressEvent(event);
+}

@@ -1,0 +1,39 @@
+// The handlers that tie the drive, directory and file lists together, and the record path.
+#include "app/TForm1.h"
+#include "app/message_log.h"
+#include "recording/path_rule.h"
+#include "recording/record_path_ui.h"
+
+std::string pathBytes(const QString& path) {
+#ifdef _WIN32
+    return path.toLocal8Bit().toStdString();
+#else
+    return path.toUtf8().toStdString();
+#endif
+}
+
+QString pathText(const std::string& bytes) {
+#ifdef _WIN32
+    return QString::fromLocal8Bit(bytes);
+#else
+    return QString::fromUtf8(bytes);
+#endif
+}
+
+QString currentRecordPath() {
+    return pathText(recordPath(pathBytes(Form1->Ed_jmeno_souboru->text()),
+                               pathBytes(Form1->FileListBox1->directory()), HostPathConvention));
+}
+
+void TForm1::DriveComboBox1Change() {
+    QString drive = DriveComboBox1->drive();
+    if (!DirectoryListBox1->setDrive(drive)) {
+        AppendLog(QString::fromUtf8("nelze cist z disku ") + drive);
+    }
+}
+
+void TForm1::DirectoryListBox1Change() {
+    FileListBox1->setDirectory(DirectoryListBox1->directory());
+}
+
+void TForm1::FileListBox1Click() { Ed_jmeno_souboru->setText(FileListBox1->fileName()); }

@@ -1,0 +1,7 @@
+#include "recording/tick.h"
+
+#include <windows.h>
+
+uint32_t TickCount() {
+    return GetTickCount();
+}

@@ -1,0 +1,16 @@
+// Test entry: with Qt, a QApplication on the offscreen platform exists for every test.
+#include <gtest/gtest.h>
+
+#ifdef QUOVERA_WITH_QT
+#include <QApplication>
+#include <cstdlib>
+#endif
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+#ifdef QUOVERA_WITH_QT
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+#endif
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A real TForm1 on the offscreen platform, started in a scratch working directory with a private
+// config home, so that its ports and its settings file are the test's own.
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/TForm1.h"
+#include "tests/support/sim_fixture.h"
+#include "tests/support/temp_dir.h"
+
+class WindowFixture {
+public:
+    WindowFixture();
+    ~WindowFixture();
+
+    // Links COM2 (the default port) to a missing device unless the test links it otherwise.
+    void startWindow();
+    QStringList logLines() const;
+    // Pumps events until the condition holds; false after timeoutMs.
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+    // Answers the next modal message box with its default button and records its text.
+    void dismissNextErrorBox();
+
+    TempDir workDir;
+    ScopedConfigHome config;
+    std::unique_ptr<ScopedWorkingDirectory> inWorkDir;
+    std::unique_ptr<TForm1> form;
+    QString errorBoxText;
+};

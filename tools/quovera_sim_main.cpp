@@ -1,0 +1,198 @@
+// quovera-sim: the instrument on a pseudo-terminal, linked as a COM name for the program.
+#include <signal.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "tools/instrument_sim.h"
+
+namespace {
+
+constexpr std::string_view Usage =
+    "usage: quovera-sim [--port COMn] [--config DIR] [--rate N] [--silent] [--garbage]\n"
+    "                   [--unterminated] [--err] [--late MS] [--fixed L,R,T,V,RPM]\n"
+    "                   [--window N] [--help]\n";
+
+constexpr std::string_view Help =
+    "\n"
+    "Plays the instrument on a pseudo-terminal: streams telemetry sentences and answers\n"
+    "the commands $CA, $RE, $PN### and $P? until it gets SIGINT (Ctrl+C) or SIGTERM.\n"
+    "\n"
+    "The program finds the simulator the way it finds any port on Linux: it resolves COMn\n"
+    "through the symlink <config>/quovera/ports/COMn, which the simulator makes to point at\n"
+    "its pty (an existing entry is replaced). The program's config directory is\n"
+    "$XDG_CONFIG_HOME, else ~/.config, so start both with the same one.\n"
+    "\n"
+    "  --port COMn      the COM name to link (default COM2)\n"
+    "  --config DIR     the config directory holding quovera/ports\n"
+    "                   (default $XDG_CONFIG_HOME, else ~/.config)\n"
+    "  --rate N         sentences a second (default 10); 0 sends none, a negative rate\n"
+    "                   sends as fast as the line takes them\n"
+    "  --silent         send nothing and answer nothing (the bytes sent to it are read)\n"
+    "  --garbage        send junk lines, none of which is a sentence, at the rate\n"
+    "  --unterminated   send a steady stream of bytes that never holds CR LF\n"
+    "  --err            answer \"err\" instead of \"ok\" to $CA and $PN###\n"
+    "  --late MS        send every answer MS milliseconds late\n"
+    "  --fixed L,R,T,V,RPM\n"
+    "                   the same values in every sentence: left and right pressure (Pa),\n"
+    "                   temperature (C), voltage (V), engine speed (rpm),\n"
+    "                   for example --fixed 1000,1250,25.3,12.6,850\n"
+    "  --window N       the averaging window held at start, 0 to 999 (default 25)\n"
+    "  --help           this text\n";
+
+struct Arguments {
+    std::string port = "COM2";
+    std::optional<std::filesystem::path> config;
+    sim::Options options;
+    bool help = false;
+};
+
+struct BadArguments {
+    std::string message;
+};
+
+template <typename Number>
+Number parseNumber(std::string_view text, std::string_view option) {
+    Number value{};
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        throw BadArguments{std::string(option) + ": not a number: " + std::string(text)};
+    }
+    return value;
+}
+
+std::vector<std::string_view> splitAtCommas(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t comma = text.find(','); comma != std::string_view::npos;
+         comma = text.find(',', start)) {
+        parts.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+sim::Reading parseFixed(std::string_view text) {
+    std::vector<std::string_view> parts = splitAtCommas(text);
+    if (parts.size() != 5) {
+        throw BadArguments{"--fixed: five values wanted: L,R,T,V,RPM"};
+    }
+    sim::Reading reading;
+    reading.pressureLeft = parseNumber<int32_t>(parts[0], "--fixed");
+    reading.pressureRight = parseNumber<int32_t>(parts[1], "--fixed");
+    reading.temperature = parseNumber<double>(parts[2], "--fixed");
+    reading.voltage = parseNumber<double>(parts[3], "--fixed");
+    reading.rpm = parseNumber<int32_t>(parts[4], "--fixed");
+    if (sim::formatSentence(reading).size() != 51) {
+        throw BadArguments{"--fixed: a value is too wide for its field of the sentence"};
+    }
+    return reading;
+}
+
+Arguments parseArguments(const std::vector<std::string_view>& args) {
+    Arguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view option = args[i];
+        auto value = [&]() -> std::string_view {
+            if (i + 1 >= args.size()) {
+                throw BadArguments{std::string(option) + " needs a value"};
+            }
+            return args[++i];
+        };
+        if (option == "--help") {
+            parsed.help = true;
+        } else if (option == "--port") {
+            parsed.port = value();
+            if (parsed.port.empty() || parsed.port.find('/') != std::string::npos) {
+                throw BadArguments{"--port: not a port name: " + parsed.port};
+            }
+        } else if (option == "--config") {
+            parsed.config = std::filesystem::path(value());
+        } else if (option == "--rate") {
+            parsed.options.rate = parseNumber<double>(value(), option);
+        } else if (option == "--silent") {
+            parsed.options.silent = true;
+        } else if (option == "--garbage") {
+            parsed.options.garbage = true;
+        } else if (option == "--unterminated") {
+            parsed.options.unterminated = true;
+        } else if (option == "--err") {
+            parsed.options.answerErr = true;
+        } else if (option == "--late") {
+            parsed.options.answerDelayMs = parseNumber<int>(value(), option);
+            if (parsed.options.answerDelayMs < 0) {
+                throw BadArguments{"--late: milliseconds must not be negative"};
+            }
+        } else if (option == "--fixed") {
+            parsed.options.fixed = parseFixed(value());
+        } else if (option == "--window") {
+            parsed.options.window = parseNumber<int>(value(), option);
+            if (parsed.options.window < 0 || parsed.options.window > 999) {
+                throw BadArguments{"--window: 0 to 999"};
+            }
+        } else {
+            throw BadArguments{"unknown option: " + std::string(option)};
+        }
+    }
+    return parsed;
+}
+
+// Where the program looks for its ports directory when no --config is given.
+std::filesystem::path defaultConfigDir() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && *xdg != '\0') {
+        return xdg;
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        throw BadArguments{"neither XDG_CONFIG_HOME nor HOME is set: give --config DIR"};
+    }
+    return std::filesystem::path(home) / ".config";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments;
+    std::filesystem::path config;
+    try {
+        arguments = parseArguments(std::vector<std::string_view>(argv + 1, argv + argc));
+        if (arguments.help) {
+            std::cout << Usage << Help;
+            return 0;
+        }
+        config = arguments.config ? *arguments.config : defaultConfigDir();
+    } catch (const BadArguments& bad) {
+        std::cerr << "quovera-sim: " << bad.message << "\n" << Usage;
+        return 2;
+    }
+
+    // Blocked before the simulator's thread starts, so that only sigwait below receives them.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGINT);
+    sigaddset(&endSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
+    try {
+        sim::InstrumentSim instrument(arguments.options);
+        instrument.linkAs(config, arguments.port);
+        std::cout << "quovera-sim: " << arguments.port << " -> " << instrument.devicePath()
+                  << " (config " << config.string() << ")" << std::endl;
+        int signal = 0;
+        sigwait(&endSignals, &signal);
+    } catch (const std::exception& error) {
+        std::cerr << "quovera-sim: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
