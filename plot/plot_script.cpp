@@ -152,7 +152,11 @@ std::optional<std::string> plotScript(std::string_view recordPath, int layoutInd
                                       PathConvention convention) {
     const std::size_t lastSeparator = recordPath.rfind(separatorOf(convention));
     const bool hasSeparator = lastSeparator != std::string_view::npos;
-    const std::string_view directory = hasSeparator ? recordPath.substr(0, lastSeparator) : "";
+    std::string_view directory = hasSeparator ? recordPath.substr(0, lastSeparator) : "";
+    // A POSIX file in the root would give "cd ''", which gnuplot refuses; the root is "/".
+    if (convention == PathConvention::Posix && hasSeparator && lastSeparator == 0) {
+        directory = "/";
+    }
     const std::string_view fileName =
         hasSeparator ? recordPath.substr(lastSeparator + 1) : recordPath;
     if (holdsControlCharacter(recordPath) || fileName.starts_with('<')) {

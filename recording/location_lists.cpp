@@ -7,7 +7,6 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <algorithm>
 
 namespace {
 
@@ -33,10 +32,6 @@ void setItemHeight(QListWidget* list, int height) {
 // Absolute, with "/" separators and no trailing one except at a root.
 QString cleanAbsolute(const QString& dir) {
     return QDir::cleanPath(QDir(QDir::fromNativeSeparators(dir)).absolutePath());
-}
-
-QString nativeDirectory(const QString& dir) {
-    return QDir::toNativeSeparators(dir);
 }
 
 // A directory the lists can show: it exists, its entries can be read and it can be entered.
@@ -129,7 +124,7 @@ QStringList pathFromRoot(const QString& dir) {
 // The name a directory is listed under: the root as written ("/", "c:\"), others by their name.
 QString listedName(const QString& dir) {
     const QString name = QFileInfo(dir).fileName();
-    return name.isEmpty() ? nativeDirectory(dir) : name;
+    return name.isEmpty() ? QDir::toNativeSeparators(dir) : name;
 }
 
 constexpr int kPathRole = Qt::UserRole;
@@ -171,7 +166,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 QString TDirectoryListBox::directory() const {
-    return nativeDirectory(directory_);
+    return QDir::toNativeSeparators(directory_);
 }
 
 bool TDirectoryListBox::setDirectory(const QString& dir) {
@@ -243,7 +238,7 @@ TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 QString TFileListBox::directory() const {
-    return nativeDirectory(directory_);
+    return QDir::toNativeSeparators(directory_);
 }
 
 void TFileListBox::setDirectory(const QString& dir) {

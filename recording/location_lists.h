@@ -22,7 +22,7 @@ signals:
     void changed();
 
 private:
-    QString shownDrive_;
+    QString shownDrive_;  // the drive last shown or picked
 };
 
 // The directories on the path from the root to the current directory, then its subdirectories.
@@ -82,5 +82,6 @@ protected:
 
 private:
     QString directory_;  // "/" separators
+    // A selection changed since the last mouse press, so its click already raised clicked().
     bool selectedSincePress_ = false;
 };

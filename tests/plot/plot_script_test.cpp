@@ -194,6 +194,7 @@ TEST(PlotScript, SplitsAndQuotesTheRecordPath) {
         {"backslashes are no separator on POSIX", "/home/a\\b/QV\\z.txt", posix, 3, 1,
          "cd '/home/a\\b'"},
         {"name resolved against the POSIX root", "//QVzaznam.txt", posix, 3, 1, "cd '/'"},
+        {"file picked in the POSIX root", "/QVzaznam.txt", posix, 3, 1, "cd '/'"},
         {"spaces stay as they are", "/home/my data/QV zaznam.txt", posix, 3, 6,
          "plot 'QV zaznam.txt' using 5:2 lc 1 title \"tlak L\",'QV zaznam.txt' using 5:3 lc 2 "
          "title \"tlak P\""},
