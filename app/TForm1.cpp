@@ -165,9 +165,11 @@ void TForm1::createPanels() {
     Panel1 = panel(this, 296, 264, 241, 113);
     Tl_ano = button(Panel1, QString::fromUtf8("ANO"), 24, 72, 89, 25);
     Tl_ne = button(Panel1, QString::fromUtf8("NE"), 136, 72, 81, 25);
-    Label8 = label(Panel1, QString::fromUtf8("Soubor existuje. Přepsat?"), 16, 24, sansSerif(21, false));
+    Label8 =
+        label(Panel1, QString::fromUtf8("Soubor existuje. Přepsat?"), 16, 24, sansSerif(21, false));
     Panel2 = panel(this, 304, 272, 241, 137);
-    Label9 = label(Panel2, QString::fromUtf8("Prům. okno je příliš dlouhé"), 8, 24, sansSerif(21, false));
+    Label9 = label(Panel2, QString::fromUtf8("Prům. okno je příliš dlouhé"), 8, 24,
+                   sansSerif(21, false));
     Tl_ano1 = button(Panel2, QString::fromUtf8("ANO"), 24, 96, 89, 25);
     Tl_ne1 = button(Panel2, QString::fromUtf8("NE"), 136, 96, 81, 25);
     Label10 = label(Panel2, QString::fromUtf8("doporučená hodnota pro záznam je 330 vz. "), 16, 48,
@@ -178,11 +180,26 @@ void TForm1::createPanels() {
 }
 
 void TForm1::setTabOrder() {
-    QWidget* order[] = {Memo1,          DirectoryListBox1, FileListBox1,   Ed_jmeno_souboru,
-                        DriveComboBox1, Tl_spustit_zaznam, Tl_zastavit_zaznam, Ed_pozn,
-                        Tl_zobrazit,    ComboBox1,         Tl_hledat_port, Tl_kalibrace_nuly,
-                        Tl_reset,       Ed_pn,             Tl_nastavit,    Tl_cist,
-                        Tl_ano,         Tl_ne,             Tl_ano1,        Tl_ne1};
+    QWidget* order[] = {Memo1,
+                        DirectoryListBox1,
+                        FileListBox1,
+                        Ed_jmeno_souboru,
+                        DriveComboBox1,
+                        Tl_spustit_zaznam,
+                        Tl_zastavit_zaznam,
+                        Ed_pozn,
+                        Tl_zobrazit,
+                        ComboBox1,
+                        Tl_hledat_port,
+                        Tl_kalibrace_nuly,
+                        Tl_reset,
+                        Ed_pn,
+                        Tl_nastavit,
+                        Tl_cist,
+                        Tl_ano,
+                        Tl_ne,
+                        Tl_ano1,
+                        Tl_ne1};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }

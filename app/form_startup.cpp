@@ -26,7 +26,9 @@ void readSettings() {
     GnuplotPath = defaults.gnuplotPath;
 }
 
-void reportWorkerFailure(const std::string& what) { AppendLog(what); }
+void reportWorkerFailure(const std::string& what) {
+    AppendLog(what);
+}
 
 }  // namespace
 
@@ -43,7 +45,9 @@ void TForm1::FormCreate() {
     Tl_cistClick();
 }
 
-void TForm1::FormClose() { writeSettingsFile({PortName, GnuplotPath}); }
+void TForm1::FormClose() {
+    writeSettingsFile({PortName, GnuplotPath});
+}
 
 TForm1::~TForm1() {
     StopReceiveWorker();

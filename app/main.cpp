@@ -24,10 +24,11 @@ bool displayAvailable() {
 
 int main(int argc, char** argv) {
     if (!displayAvailable()) {
-        std::fputs("quovera: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                   "Start it from a desktop session, or under a virtual display: xvfb-run "
-                   "build/quovera\n",
-                   stderr);
+        std::fputs(
+            "quovera: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+            "Start it from a desktop session, or under a virtual display: xvfb-run "
+            "build/quovera\n",
+            stderr);
         return 1;
     }
     QApplication application(argc, argv);

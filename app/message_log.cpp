@@ -13,6 +13,10 @@ void AppendLog(const QString& line) {
     log->repaint();
 }
 
-void AppendLog(const std::string& line) { AppendLog(QString::fromStdString(line)); }
+void AppendLog(const std::string& line) {
+    AppendLog(QString::fromStdString(line));
+}
 
-void AppendLog(const char* line) { AppendLog(QString::fromUtf8(line)); }
+void AppendLog(const char* line) {
+    AppendLog(QString::fromUtf8(line));
+}

@@ -51,7 +51,9 @@ void TForm1::Tl_kalibrace_nulyClick() {
     StartReceiveWorker();
 }
 
-void TForm1::Tl_resetClick() { SerialLink->send(ResetCommand); }
+void TForm1::Tl_resetClick() {
+    SerialLink->send(ResetCommand);
+}
 
 void TForm1::Tl_nastavitClick() {
     std::optional<std::string> digits = windowDigits(Ed_pn->text().toStdString());

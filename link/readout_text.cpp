@@ -10,7 +10,8 @@ std::string voltageText(double voltage, const NumberFormatSettings& format) {
     return NumberText(voltage, 3, 1, format);
 }
 
-std::array<std::string, 6> readoutTexts(const Reading& reading, const NumberFormatSettings& format) {
+std::array<std::string, 6> readoutTexts(const Reading& reading,
+                                        const NumberFormatSettings& format) {
     int64_t difference = int64_t{reading.pressureLeft} - reading.pressureRight;
     return {
         std::to_string(reading.pressureLeft) + " Pa",

@@ -30,8 +30,8 @@ bool DecodeSentence(const std::string& sentence) {
     Temperature = reading->temperature;
     Voltage = reading->voltage;
     std::array<std::string, 6> texts = readoutTexts(*reading, NumberFormat);
-    QLabel* readouts[] = {Form1->St_tlak_l,  Form1->St_tlak_r,  Form1->St_tlak_dif,
-                          Form1->St_otacky,  Form1->St_teplota, Form1->St_napeti};
+    QLabel* readouts[] = {Form1->St_tlak_l, Form1->St_tlak_r,  Form1->St_tlak_dif,
+                          Form1->St_otacky, Form1->St_teplota, Form1->St_napeti};
     for (std::size_t i = 0; i < texts.size(); ++i) {
         show(readouts[i], QString::fromStdString(texts[i]));
     }

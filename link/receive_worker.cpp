@@ -14,7 +14,9 @@ Tvlakno_com::Tvlakno_com(TBlockSerial& link, HandOver& handOver, SentenceCalls c
     thread_ = std::thread(&Tvlakno_com::Execute, this);
 }
 
-Tvlakno_com::~Tvlakno_com() { stop(); }
+Tvlakno_com::~Tvlakno_com() {
+    stop();
+}
 
 void Tvlakno_com::stop() {
     {
@@ -87,4 +89,6 @@ void StartReceiveWorker() {
     ReceiveWorker = std::make_unique<Tvlakno_com>(*SerialLink, uiHandOver(), WorkerSentenceCalls);
 }
 
-void StopReceiveWorker() { ReceiveWorker.reset(); }
+void StopReceiveWorker() {
+    ReceiveWorker.reset();
+}

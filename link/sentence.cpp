@@ -9,7 +9,9 @@ std::string_view columns(std::string_view line, std::size_t first, std::size_t l
     return line.substr(first - 1, last - first + 1);
 }
 
-bool hasTagAt2(std::string_view line) { return line.substr(1, SentenceTag.size()) == SentenceTag; }
+bool hasTagAt2(std::string_view line) {
+    return line.substr(1, SentenceTag.size()) == SentenceTag;
+}
 
 }  // namespace
 
@@ -17,7 +19,9 @@ bool isTelemetrySentence(std::string_view line) {
     return line.size() > 50 && line[0] == '$' && hasTagAt2(line);
 }
 
-bool showsInstrument(std::string_view line) { return line.size() > 5 && hasTagAt2(line); }
+bool showsInstrument(std::string_view line) {
+    return line.size() > 5 && hasTagAt2(line);
+}
 
 std::optional<Reading> decodeSentence(std::string_view sentence) {
     auto pressureLeft = integerFromText(columns(sentence, 8, 13));

@@ -12,13 +12,13 @@
 // Last-error codes. Every failing operation leaves one of these, never 0.
 enum SerialError : int {
     SerialOk = 0,
-    SerialNotOpen = 1,      // the link is closed: never opened, open failed, or closed
-    SerialOpenFailed = 2,   // no such device, or the device is held by another program
-    SerialConfigFailed = 3, // the line settings were refused
-    SerialTimeout = 4,      // no new byte within the time-out
-    SerialDeviceLost = 5,   // the device went away (unplugged, pty closed)
-    SerialLineTooLong = 6,  // the receive bound was reached without a terminator
-    SerialIoFailed = 7,     // any other failure of the operating system
+    SerialNotOpen = 1,       // the link is closed: never opened, open failed, or closed
+    SerialOpenFailed = 2,    // no such device, or the device is held by another program
+    SerialConfigFailed = 3,  // the line settings were refused
+    SerialTimeout = 4,       // no new byte within the time-out
+    SerialDeviceLost = 5,    // the device went away (unplugged, pty closed)
+    SerialLineTooLong = 6,   // the receive bound was reached without a terminator
+    SerialIoFailed = 7,      // any other failure of the operating system
 };
 
 // A receive gives up when this many bytes have gathered without a terminator: a telemetry

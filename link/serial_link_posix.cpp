@@ -167,8 +167,7 @@ std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view term
     return receiveTerminated(timeoutMs, terminator, code);
 }
 
-std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view terminator,
-                                            int& code) {
+std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view terminator, int& code) {
     Port* port = nullptr;
     {
         std::lock_guard lock(portMutex_);
@@ -195,7 +194,8 @@ std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view term
             return line;
         }
         // A terminator may be split across reads: search again from its possible start.
-        searchFrom = buffer_.size() >= terminator.size() ? buffer_.size() - terminator.size() + 1 : 0;
+        searchFrom =
+            buffer_.size() >= terminator.size() ? buffer_.size() - terminator.size() + 1 : 0;
         if (buffer_.size() >= MaxLineBytes) {
             buffer_.erase(0, searchFrom);  // noise: keep only what may begin a terminator
             return fail(SerialLineTooLong);

@@ -28,7 +28,6 @@ public:
 
 void connectHandOverToEventLoop() {
     static HandOverReceiver* receiver = new HandOverReceiver;  // lives in the UI thread for good
-    uiHandOver().setWake([] {
-        QCoreApplication::postEvent(receiver, new QEvent(HandOverReceiver::eventType()));
-    });
+    uiHandOver().setWake(
+        [] { QCoreApplication::postEvent(receiver, new QEvent(HandOverReceiver::eventType())); });
 }

@@ -36,4 +36,6 @@ void TForm1::DirectoryListBox1Change() {
     FileListBox1->setDirectory(DirectoryListBox1->directory());
 }
 
-void TForm1::FileListBox1Click() { Ed_jmeno_souboru->setText(FileListBox1->fileName()); }
+void TForm1::FileListBox1Click() {
+    Ed_jmeno_souboru->setText(FileListBox1->fileName());
+}

@@ -98,12 +98,11 @@ TEST_F(WindowTest, ReadOutsLookAlikeAndTakeNoFocus) {
 TEST_F(WindowTest, IdleEnablingAndHiddenPanels) {
     startWindow();
     TForm1& f = *form;
-    for (QWidget* enabled :
-         std::initializer_list<QWidget*>{f.Tl_hledat_port, f.Tl_kalibrace_nuly, f.Tl_reset,
-                                         f.Tl_nastavit, f.Tl_cist, f.Ed_pn, f.GroupBox2,
-                                         f.Tl_spustit_zaznam, f.Tl_zobrazit, f.GroupBox1,
-                                         f.DirectoryListBox1, f.FileListBox1, f.DriveComboBox1,
-                                         f.Ed_jmeno_souboru, f.Ed_pozn, f.ComboBox1, f.Memo1}) {
+    for (QWidget* enabled : std::initializer_list<QWidget*>{
+             f.Tl_hledat_port, f.Tl_kalibrace_nuly, f.Tl_reset, f.Tl_nastavit, f.Tl_cist, f.Ed_pn,
+             f.GroupBox2, f.Tl_spustit_zaznam, f.Tl_zobrazit, f.GroupBox1, f.DirectoryListBox1,
+             f.FileListBox1, f.DriveComboBox1, f.Ed_jmeno_souboru, f.Ed_pozn, f.ComboBox1,
+             f.Memo1}) {
         EXPECT_TRUE(enabled->isEnabled()) << enabled->metaObject()->className();
     }
     EXPECT_FALSE(f.Tl_zastavit_zaznam->isEnabled());

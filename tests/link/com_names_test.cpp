@@ -10,9 +10,16 @@ namespace {
 
 TEST(ComNames, NumberOfAComName) {
     const std::pair<std::string, std::optional<int>> cases[] = {
-        {"COM1", 1},         {"COM10", 10},       {"COM255", 255},   {"COM0", std::nullopt},
-        {"COM01", std::nullopt}, {"com1", std::nullopt}, {"COM", std::nullopt},
-        {"COM1x", std::nullopt}, {" COM1", std::nullopt}, {"COM-1", std::nullopt},
+        {"COM1", 1},
+        {"COM10", 10},
+        {"COM255", 255},
+        {"COM0", std::nullopt},
+        {"COM01", std::nullopt},
+        {"com1", std::nullopt},
+        {"COM", std::nullopt},
+        {"COM1x", std::nullopt},
+        {" COM1", std::nullopt},
+        {"COM-1", std::nullopt},
     };
     for (const auto& [name, number] : cases) {
         EXPECT_EQ(comNumber(name), number) << name;
@@ -44,7 +51,8 @@ TEST(ComNames, AnEntryInThePortsDirectoryWinsEvenWhenDangling) {
 TEST(ComNames, RelativeLinksResolveFromThePortsDirectory) {
     ScopedConfigHome config;
     config.linkPort("COM2", "../devices/tty");
-    EXPECT_EQ(resolveComName("COM2"), (config.path() / "quovera" / "ports" / "../devices/tty").string());
+    EXPECT_EQ(resolveComName("COM2"),
+              (config.path() / "quovera" / "ports" / "../devices/tty").string());
 }
 
 }  // namespace

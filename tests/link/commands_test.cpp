@@ -42,9 +42,18 @@ TEST(CommandReplies, WindowReplyGivesTenTimesTheValue) {
 
 TEST(CommandReplies, WindowFieldValidation) {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"250", "025"},        {"10", "001"},         {"9989", "998"},         {"19", "001"},
-        {"330", "033"},        {"  250", "025"},      {"9990", std::nullopt},  {"9", std::nullopt},
-        {"", std::nullopt},    {"abc", std::nullopt}, {"-50", std::nullopt},   {"0", std::nullopt},
+        {"250", "025"},
+        {"10", "001"},
+        {"9989", "998"},
+        {"19", "001"},
+        {"330", "033"},
+        {"  250", "025"},
+        {"9990", std::nullopt},
+        {"9", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"-50", std::nullopt},
+        {"0", std::nullopt},
         {"99999999999", std::nullopt},
     };
     for (const auto& [field, digits] : cases) {

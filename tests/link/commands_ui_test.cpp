@@ -35,7 +35,9 @@ protected:
     }
 
     // What the program sent from now on.
-    std::string sentSince(std::size_t before) const { return instrument->received().substr(before); }
+    std::string sentSince(std::size_t before) const {
+        return instrument->received().substr(before);
+    }
 
     QString lastLog() const { return logLines().isEmpty() ? QString() : logLines().last(); }
 

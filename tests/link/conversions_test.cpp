@@ -98,7 +98,9 @@ TEST(NumberText, RoundsAndFormatsLikeTheReadOuts) {
         {"carry into a new digit", 999.96, 4, ",", "1,000.0"},
         {"grouped thousands", 1234, 4, ",", "1,234.0"},
         {"no separator in the C locale", 1234, 4, "", "1234.0"},
-        {"multi-byte separator", 1234, 4, "\xE2\x80\xAF", "1\xE2\x80\xAF" "234.0"},
+        {"multi-byte separator", 1234, 4, "\xE2\x80\xAF",
+         "1\xE2\x80\xAF"
+         "234.0"},
         {"zero", 0, 4, ",", "0.0"},
         {"negative zero", -0.0, 4, ",", "0.0"},
         {"small negative rounds to unsigned zero", -0.04, 4, ",", "0.0"},

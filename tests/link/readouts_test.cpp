@@ -27,8 +27,8 @@ protected:
     }
 
     std::array<QString, 6> texts() const {
-        return {form->St_tlak_l->text(),  form->St_tlak_r->text(),  form->St_tlak_dif->text(),
-                form->St_otacky->text(),  form->St_teplota->text(), form->St_napeti->text()};
+        return {form->St_tlak_l->text(), form->St_tlak_r->text(),  form->St_tlak_dif->text(),
+                form->St_otacky->text(), form->St_teplota->text(), form->St_napeti->text()};
     }
 
     // Sends a line and waits until the read-outs change.
@@ -50,17 +50,23 @@ struct ReadoutCase {
 TEST_F(ReadoutsTest, ShowsEachFieldWithItsUnit) {
     NumberFormat.thousandsSeparator = ",";
     const ReadoutCase cases[] = {
-        {"pressures and their difference", sentence("  1000", "  1250", " 25.3", "12.6", "  850"),
+        {"pressures and their difference",
+         sentence("  1000", "  1250", " 25.3", "12.6", "  850"),
          {"1000 Pa", "1250 Pa", "-250 Pa", "850 rpm", "25.3 °C", "12.6 V"}},
-        {"ties round away from zero", sentence("101325", " 99000", "25.25", "9.87", " 6000"),
+        {"ties round away from zero",
+         sentence("101325", " 99000", "25.25", "9.87", " 6000"),
          {"101325 Pa", "99000 Pa", "2325 Pa", "6000 rpm", "25.3 °C", "9.9 V"}},
-        {"thousands and scientific", sentence("-00123", "  $3E8", " 1234", "1234", "$1F40"),
+        {"thousands and scientific",
+         sentence("-00123", "  $3E8", " 1234", "1234", "$1F40"),
          {"-123 Pa", "1000 Pa", "-1123 Pa", "8000 rpm", "1,234.0 °C", "1.23E3 V"}},
-        {"small negative and large", sentence("     0", "     0", "-0.04", " 0.0", "    0"),
+        {"small negative and large",
+         sentence("     0", "     0", "-0.04", " 0.0", "    0"),
          {"0 Pa", "0 Pa", "0 Pa", "0 rpm", "0.0 °C", "0.0 V"}},
-        {"scientific temperature", sentence("     1", "     2", "12345", "14.5", "  800"),
+        {"scientific temperature",
+         sentence("     1", "     2", "12345", "14.5", "  800"),
          {"1 Pa", "2 Pa", "-1 Pa", "800 rpm", "1.235E4 °C", "14.5 V"}},
-        {"longer line", sentence("  1001", "  1250", " 25.3", "12.6", "  850") + "*CS",
+        {"longer line",
+         sentence("  1001", "  1250", " 25.3", "12.6", "  850") + "*CS",
          {"1001 Pa", "1250 Pa", "-249 Pa", "850 rpm", "25.3 °C", "12.6 V"}},
     };
     for (const auto& c : cases) {

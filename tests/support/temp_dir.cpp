@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 TempDir::TempDir() {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = fs::temp_directory_path() / ("quovera-test-" + std::to_string(random()));
+        fs::path candidate =
+            fs::temp_directory_path() / ("quovera-test-" + std::to_string(random()));
         if (fs::create_directory(candidate)) {
             path_ = fs::canonical(candidate);
             return;

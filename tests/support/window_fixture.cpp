@@ -5,7 +5,9 @@
 WindowFixture::WindowFixture()
     : inWorkDir(std::make_unique<ScopedWorkingDirectory>(workDir.path())) {}
 
-WindowFixture::~WindowFixture() { form.reset(); }
+WindowFixture::~WindowFixture() {
+    form.reset();
+}
 
 void WindowFixture::startWindow() {
     form = std::make_unique<TForm1>();

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <sstream>
+
+#include "app/settings.h"
+#include "plot/plot_script.h"
+#include "recording/recorder.h"
+#include "tests/support/window_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The qt terminal under the offscreen platform warns about two window operations that the
+// platform does not have; these lines say nothing about the script.
+std::string withoutOffscreenWarnings(const std::string& errors) {
+    std::istringstream lines(errors);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (line != "This plugin does not support propagateSizeHints()" &&
+            line != "This plugin does not support raise()") {
+            kept += line + "\n";
+        }
+    }
+    return kept;
+}
+
+void writeScript(const fs::path& file, const std::string& text) {
+    writeFileBytes(file, "#!/bin/sh\n" + text);
+    fs::permissions(file, fs::perms::owner_all);
+}
+
+// A window whose record file was made by the recorder from a streaming simulator.
+class PlotTest : public ::testing::Test, public WindowFixture {
+protected:
+    void SetUp() override {
+        sim::Options streaming;
+        streaming.rate = 200;
+        instrument = std::make_unique<sim::InstrumentSim>(streaming);
+        instrument->linkAs(config.path(), "COM2");
+        startWindow();
+        QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+        ASSERT_TRUE(form->Tl_zastavit_zaznam->isEnabled());
+        QTest::qWait(500);
+        QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+        recordPath = (workDir / "QVzaznam.txt").string();
+        ASSERT_GT(readFileBytes(recordPath).size(), 1000u);
+    }
+
+    // A stand-in for gnuplot that writes its arguments, one a line, into args.txt.
+    void useArgumentRecorder() {
+        writeScript(workDir / "fake-gnuplot", "for a in \"$@\"; do echo \"$a\"; done > '" +
+                                                  (workDir / "args.txt").string() + "'\n");
+        GnuplotPath = (workDir / "fake-gnuplot").string();
+    }
+
+    void plot() { QTest::mouseClick(form->Tl_zobrazit, Qt::LeftButton); }
+
+    std::unique_ptr<sim::InstrumentSim> instrument;
+    std::string recordPath;
+};
+
+TEST_F(PlotTest, WritesTheScriptAndStartsGnuplotOnIt) {
+    useArgumentRecorder();
+    form->ComboBox1->setCurrentIndex(2);
+    plot();
+    ASSERT_TRUE(waitFor([&] { return fs::exists(workDir / "args.txt"); }));
+    std::string script = readFileBytes(workDir / "GNUcommands");
+    EXPECT_EQ(script, plotScript(recordPath, 2, PathConvention::Posix));
+    EXPECT_TRUE(waitFor([&] {
+        return readFileBytes(workDir / "args.txt") ==
+               "-persist\n" + (workDir / "GNUcommands").string() + "\n";
+    }));
+    plot();
+    EXPECT_EQ(readFileBytes(workDir / "GNUcommands"), script) << "rewritten, not appended";
+}
+
+TEST_F(PlotTest, ATextOfTheUsersOwnInTheSelectorGivesTheLastLayout) {
+    useArgumentRecorder();
+    form->ComboBox1->setEditText("moje volba");
+    plot();
+    EXPECT_EQ(readFileBytes(workDir / "GNUcommands"),
+              plotScript(recordPath, 3, PathConvention::Posix));
+}
+
+TEST_F(PlotTest, AMissingFileIsReportedAndTheOldScriptStays) {
+    writeFileBytes(workDir / "GNUcommands", "old script\r\n");
+    fs::create_directory(workDir / "adresar");
+    for (const char* name : {"chybi.txt", "adresar"}) {
+        form->Ed_jmeno_souboru->setText(name);
+        plot();
+        EXPECT_EQ(logLines().last(), "soubor nenalezen") << name;
+    }
+    EXPECT_EQ(readFileBytes(workDir / "GNUcommands"), "old script\r\n");
+}
+
+TEST_F(PlotTest, AMissingGnuplotIsReportedWithItsErrorNumber) {
+    GnuplotPath = (workDir / "no-gnuplot-here").string();
+    plot();
+    QStringList log = logLines();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.mid(log.size() - 2),
+              (QStringList{"chyba - nelze spustit GNU plot", "   ShellExecute error cislo 2"}));
+    EXPECT_TRUE(fs::exists(workDir / "GNUcommands"));
+}
+
+TEST_F(PlotTest, ANameWithAControlCharacterIsRefused) {
+    useArgumentRecorder();
+    fs::copy_file(recordPath, workDir / "two\nlines.txt");
+    form->Ed_jmeno_souboru->setText("two\nlines.txt");
+    plot();
+    EXPECT_EQ(logLines().last(), "chyba - jmeno souboru obsahuje znaky, ktere GNU plot neprijme");
+    EXPECT_FALSE(fs::exists(workDir / "GNUcommands"));
+    QTest::qWait(200);
+    EXPECT_FALSE(fs::exists(workDir / "args.txt"));
+}
+
+TEST_F(PlotTest, TheRealGnuplotDrawsTheRecordingInEveryLayout) {
+    ASSERT_TRUE(fs::exists("/usr/bin/gnuplot")) << "install gnuplot-qt";
+    fs::create_directory(workDir / "runtime");
+    fs::permissions(workDir / "runtime", fs::perms::owner_all);
+    // Runs the real gnuplot on the script as the program asks, but without -persist, so that
+    // it ends after "pause -1"; its errors are read to the end, late ones of gnuplot_qt too.
+    writeScript(workDir / "gnuplot-run",
+                "cd '" + workDir.path().string() +
+                    "'\n"
+                    "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=runtime /usr/bin/gnuplot \"$2\" "
+                    "</dev/null 2>&1 | cat > errors.txt\necho $? > done.txt\n");
+    GnuplotPath = (workDir / "gnuplot-run").string();
+    for (int layout = 0; layout < 4; ++layout) {
+        SCOPED_TRACE(layout);
+        fs::remove(workDir / "done.txt");
+        form->ComboBox1->setCurrentIndex(layout);
+        plot();
+        ASSERT_TRUE(waitFor([&] { return fs::exists(workDir / "done.txt"); }, 60000));
+        EXPECT_EQ(withoutOffscreenWarnings(readFileBytes(workDir / "errors.txt")), "");
+    }
+}
+
+}  // namespace

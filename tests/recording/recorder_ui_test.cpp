@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <atomic>
+
+#include "app/settings.h"
+#include "recording/confirmation_panels.h"
+#include "recording/recorder.h"
+#include "recording/tick.h"
+#include "tests/support/window_fixture.h"
+
+namespace {
+
+const std::string Header =
+    "#cas[ms]\ttlak L[Pa]\ttlak P[Pa]\ttlak dif.[Pa]\totacky[rpm]\ttelota[C]\tnapeti[V]\r\n";
+
+std::string sentence(int left) {
+    std::string field = std::to_string(left);
+    return "$ZWQVY," + std::string(6 - field.size(), ' ') + field +
+           ",      ,  1250,      , 25.3,12.6,  850\r\n";
+}
+
+// A recording window with an instrument on COM2 that reports the averaging window `window`
+// and accepts every set-window command.
+class RecorderTest : public ::testing::Test, public WindowFixture {
+protected:
+    void startWithWindow(int window) {
+        sim::Options quiet;
+        quiet.rate = 0;
+        instrument = std::make_unique<sim::InstrumentSim>(quiet);
+        instrument->linkAs(config.path(), "COM2");
+        reportWindow(window);
+        startWindow();
+        setTickSource([this] { return tick.load(); });
+    }
+
+    ~RecorderTest() override { setTickSource({}); }
+
+    void reportWindow(int window) {
+        char reply[16];
+        std::snprintf(reply, sizeof reply, "pn=%03d\r\n", window);
+        std::string answer = window < 0 ? "" : reply;
+        instrument->setResponder([answer](const std::string& command) {
+            return command == "$P?" ? answer : std::string("ok\r\n");
+        });
+    }
+
+    // Answers the panel with the button once it is shown, from inside the start's wait.
+    void answerWhenShown(QWidget* panel, QPushButton* button) {
+        auto* poll = new QTimer(form.get());
+        QObject::connect(poll, &QTimer::timeout, [panel, button, poll] {
+            if (panel->isVisible()) {
+                poll->stop();
+                QTest::mouseClick(button, Qt::LeftButton);
+                poll->deleteLater();
+            }
+        });
+        poll->start(20);
+    }
+
+    // Sends a sentence and waits until it is shown and, while a recording runs, recorded.
+    void sendAndShow(int left) {
+        long recorded = RecordFile != nullptr ? std::ftell(RecordFile) : 0;
+        instrument->sendRaw(sentence(left));
+        QString expected = QString("%1 Pa").arg(left);
+        ASSERT_TRUE(waitFor([&] { return form->St_tlak_l->text() == expected; }));
+        if (form->Tl_zastavit_zaznam->isEnabled()) {
+            ASSERT_TRUE(waitFor([&] { return std::ftell(RecordFile) > recorded; }));
+        }
+    }
+
+    std::string sentSince(std::size_t before) const {
+        return instrument->received().substr(before);
+    }
+    std::string recordFile() const { return readFileBytes(workDir / "QVzaznam.txt"); }
+
+    void expectRecording(bool running) {
+        EXPECT_EQ(form->Tl_spustit_zaznam->isEnabled(), !running);
+        EXPECT_EQ(form->Tl_zastavit_zaznam->isEnabled(), running);
+        EXPECT_EQ(form->Tl_zobrazit->isEnabled(), !running);
+        EXPECT_EQ(form->GroupBox2->isEnabled(), !running);
+    }
+
+    std::unique_ptr<sim::InstrumentSim> instrument;
+    std::atomic<uint32_t> tick{0};
+};
+
+TEST_F(RecorderTest, RecordsTheNoteTheHeaderAndOneLinePerSentence) {
+    startWithWindow(25);
+    form->Ed_pozn->setText("Příliš žluťoučký kůň");
+    tick = 0xFFFFFF00u;
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    expectRecording(true);
+    EXPECT_EQ(logLines().last(), "zaznam jede ...");
+    EXPECT_FALSE(form->Panel2->isVisible());
+    tick = 0xFFFFFF00u + 100;
+    sendAndShow(1000);
+    tick = 0x100;  // the tick count wrapped past 2^32
+    sendAndShow(-250);
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    expectRecording(false);
+    EXPECT_EQ(logLines().last(), "zaznam zastaven");
+    // The note in Windows-1250: ř í š ž ť č ý ů ň.
+    EXPECT_EQ(recordFile(), "#P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n" + Header +
+                                "100\t1000\t1250\t-250\t850\t25.3\t12.6\r\n"
+                                "512\t-250\t1250\t-1500\t850\t25.3\t12.6\r\n");
+}
+
+TEST_F(RecorderTest, AnEmptyNoteGivesABareHashAndNothingIsRecordedAfterTheStop) {
+    startWithWindow(33);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    EXPECT_FALSE(form->Panel2->isVisible()) << "330 asks no question";
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    sendAndShow(1000);
+    EXPECT_EQ(recordFile(), "#\r\n" + Header);
+}
+
+TEST_F(RecorderTest, ATooLongWindowIsForcedTo330AndRestoredAtTheStop) {
+    startWithWindow(250);
+    std::size_t before = instrument->received().size();
+    answerWhenShown(form->Panel2, form->Tl_ano1);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    EXPECT_FALSE(form->Panel2->isVisible());
+    EXPECT_EQ(WindowAnswer, AnswerYes);
+    EXPECT_EQ(SavedWindowText, "2500");
+    EXPECT_EQ(form->Ed_pn->text(), "330");
+    EXPECT_EQ(sentSince(before), "$P?$PN033");
+    EXPECT_TRUE(logLines().contains("prumerovaci okno nastaveno na 033(*10)"));
+    expectRecording(true);
+    before = instrument->received().size();
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    EXPECT_EQ(form->Ed_pn->text(), "2500");
+    EXPECT_EQ(sentSince(before), "$PN250");
+    EXPECT_EQ(logLines().last(), "prumerovaci okno nastaveno na 250(*10)");
+}
+
+TEST_F(RecorderTest, AnsweringNoKeepsTheWindowAndTheStopSendsNothing) {
+    startWithWindow(250);
+    std::size_t before = instrument->received().size();
+    answerWhenShown(form->Panel2, form->Tl_ne1);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    EXPECT_EQ(form->Ed_pn->text(), "2500");
+    EXPECT_EQ(sentSince(before), "$P?");
+    before = instrument->received().size();
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    EXPECT_EQ(sentSince(before), "");
+}
+
+TEST_F(RecorderTest, AForced999CannotBeRestored) {
+    startWithWindow(999);
+    answerWhenShown(form->Panel2, form->Tl_ano1);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    std::size_t before = instrument->received().size();
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    EXPECT_EQ(logLines().last(), "chyba - spatne zadane prumerovaci okno");
+    EXPECT_EQ(sentSince(before), "");
+}
+
+TEST_F(RecorderTest, AFailedWindowReadAsksNothingAndRecordsAllTheSame) {
+    startWithWindow(-1);
+    form->Ed_pn->setText("5000");
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    EXPECT_EQ(form->Ed_pn->text(), "") << "a typed value is replaced by the instrument's";
+    EXPECT_TRUE(logLines().contains("chyba - prumerovaci okno se nepodarilo precist"));
+    EXPECT_EQ(WindowAnswer, AnswerPending);
+    expectRecording(true);
+}
+
+TEST_F(RecorderTest, AnExistingFileIsKeptOnNoAndRecreatedOnYes) {
+    startWithWindow(25);
+    writeFileBytes(workDir / "QVzaznam.txt", "precious\r\n");
+    int linesBefore = logLines().size();
+    answerWhenShown(form->Panel1, form->Tl_ne);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    EXPECT_FALSE(form->Panel1->isVisible());
+    EXPECT_EQ(OverwriteAnswer, AnswerNo);
+    expectRecording(false);
+    EXPECT_EQ(recordFile(), "precious\r\n");
+    EXPECT_EQ(logLines().mid(linesBefore).size(), 0) << "the window read logs nothing here";
+
+    answerWhenShown(form->Panel1, form->Tl_ano);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    expectRecording(true);
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    EXPECT_EQ(recordFile(), "#\r\n" + Header);
+}
+
+TEST_F(RecorderTest, SentencesDuringTheQuestionUpdateTheReadOutsAndRecordNothing) {
+    startWithWindow(25);
+    writeFileBytes(workDir / "QVzaznam.txt", "old\r\n");
+    bool updatedDuringWait = false;
+    auto* during = new QTimer(form.get());
+    QObject::connect(during, &QTimer::timeout, [&, during] {
+        if (!form->Panel1->isVisible()) {
+            return;
+        }
+        during->stop();
+        instrument->sendRaw(sentence(1111) + sentence(2222));
+        updatedDuringWait = waitFor([&] { return form->St_tlak_l->text() == "2222 Pa"; }) &&
+                            form->Tl_spustit_zaznam->isEnabled() &&
+                            !form->Tl_zastavit_zaznam->isEnabled();
+        QTest::mouseClick(form->Tl_ano, Qt::LeftButton);
+    });
+    during->start(20);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    EXPECT_TRUE(updatedDuringWait);
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    EXPECT_EQ(recordFile(), "#\r\n" + Header);
+}
+
+TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
+    startWithWindow(25);
+    std::filesystem::create_directory(workDir / "adresar");
+    const QString names[] = {"adresar", "missing-dir/QV.txt", QString(300, 'x')};
+    for (const QString& name : names) {
+        form->Ed_jmeno_souboru->setText(name);
+        QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+        QString path = QDir(QDir::currentPath()).filePath(name);
+        EXPECT_EQ(logLines().last(), path + " není použitelné jméno souboru");
+        expectRecording(false);
+    }
+}
+
+TEST_F(RecorderTest, ASecondStartWhileAQuestionWaitsDoesNothing) {
+    startWithWindow(25);
+    writeFileBytes(workDir / "QVzaznam.txt", "old\r\n");
+    std::size_t sentDuringWait = 0;
+    auto* during = new QTimer(form.get());
+    QObject::connect(during, &QTimer::timeout, [&, during] {
+        if (!form->Panel1->isVisible()) {
+            return;
+        }
+        during->stop();
+        std::size_t before = instrument->received().size();
+        QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+        sentDuringWait = instrument->received().size() - before;
+        QTest::mouseClick(form->Tl_ano, Qt::LeftButton);
+    });
+    during->start(20);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    EXPECT_EQ(sentDuringWait, 0u);
+    expectRecording(true);
+    EXPECT_EQ(logLines().filter("zaznam jede ...").size(), 1);
+}
+
+TEST_F(RecorderTest, ClosingTheWindowDuringAQuestionCancelsTheStartAndWritesTheSettings) {
+    startWithWindow(25);
+    writeFileBytes(workDir / "QVzaznam.txt", "precious\r\n");
+    bool closed = false;
+    auto* during = new QTimer(form.get());
+    QObject::connect(during, &QTimer::timeout, [&, during] {
+        if (form->Panel1->isVisible()) {
+            during->stop();
+            closed = form->close();
+        }
+    });
+    during->start(20);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(form->Panel1->isVisible());
+    expectRecording(false);
+    EXPECT_EQ(recordFile(), "precious\r\n");
+    EXPECT_EQ(readFileBytes(workDir / "QVconfig.txt"), "COM2\r\n/usr/bin/gnuplot\r\n");
+}
+
+TEST_F(RecorderTest, ARecordingStillRunningAtExitKeepsEveryLine) {
+    startWithWindow(25);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    sendAndShow(1000);
+    sendAndShow(1001);
+    EXPECT_TRUE(form->close());
+    form.reset();
+    std::string file = recordFile();
+    EXPECT_NE(file.find("\t1000\t1250\t-250\t850\t25.3\t12.6\r\n"), std::string::npos);
+    EXPECT_NE(file.find("\t1001\t1250\t-249\t850\t25.3\t12.6\r\n"), std::string::npos);
+}
+
+class LocationTest : public ::testing::Test, public WindowFixture {};
+
+TEST_F(LocationTest, TheListsFollowEachOtherAndTheNameFieldFollowsAClick) {
+    std::filesystem::create_directory(workDir / "sub");
+    writeFileBytes(workDir / "sub" / "zaznam1.txt", "x");
+    startWindow();
+    ASSERT_TRUE(
+        form->DirectoryListBox1->setDirectory(QString::fromStdString((workDir / "sub").string())));
+    QString sub = QString::fromStdString((workDir / "sub").string());
+    EXPECT_EQ(form->FileListBox1->directory(), sub);
+    EXPECT_EQ(QDir::currentPath(), sub);
+    ASSERT_EQ(form->FileListBox1->count(), 1);
+    QRect row = form->FileListBox1->visualItemRect(form->FileListBox1->item(0));
+    QTest::mouseClick(form->FileListBox1->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(form->Ed_jmeno_souboru->text(), sub + "/zaznam1.txt");
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(std::filesystem::exists(workDir / "sub" / "QVconfig.txt"));
+    EXPECT_FALSE(std::filesystem::exists(workDir / "QVconfig.txt"));
+}
+
+TEST_F(LocationTest, ADriveThatCannotBeReadIsReportedAndTheListsStay) {
+    startWindow();
+    QString before = form->DirectoryListBox1->directory();
+    form->DriveComboBox1->addItem("/no-such-volume");
+    form->DriveComboBox1->setCurrentIndex(form->DriveComboBox1->count() - 1);
+    emit form->DriveComboBox1->activated(form->DriveComboBox1->count() - 1);
+    EXPECT_EQ(logLines().last(), "nelze cist z disku /no-such-volume");
+    EXPECT_EQ(form->DirectoryListBox1->directory(), before);
+    EXPECT_EQ(QDir::currentPath(), before);
+}
+
+}  // namespace
