@@ -36,8 +36,7 @@ void TForm1::FormCreate() {
     Memo1->clear();
     readSettings();
     SerialLink = std::make_unique<TBlockSerial>();
-    SerialLink->open(PortName);
-    SerialLink->configure(38400, 8, 'N', 0, false, false);
+    openInstrumentLine(*SerialLink, PortName);
     connectHandOverToEventLoop();
     WorkerSentenceCalls = {DecodeSentence, WriteRecordLine, reportWorkerFailure};
     StartReceiveWorker();

@@ -1,10 +1,8 @@
 // The four command buttons: each exchange stops the worker, talks to the instrument on the
 // user-interface thread and starts a new worker.
-#include <QApplication>
-#include <QCursor>
-
 #include "app/TForm1.h"
 #include "app/message_log.h"
+#include "app/settings.h"
 #include "link/busy_cursor.h"
 #include "link/commands.h"
 #include "link/receive_worker.h"
@@ -12,6 +10,29 @@
 namespace {
 
 const std::string_view Terminator = "\r\n";
+
+// A device that went away and is back, or was plugged in after the start, is opened again.
+void reopenClosedLink() {
+    if (!SerialLink->isOpen()) {
+        openInstrumentLine(*SerialLink, PortName);
+    }
+}
+
+// The exchange's frame: the worker is stopped, the link open if it can be, and a new worker
+// started at the end.
+class Exchange {
+public:
+    Exchange() {
+        StopReceiveWorker();
+        reopenClosedLink();
+    }
+    ~Exchange() { StartReceiveWorker(); }
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+
+private:
+    BusyCursor busy_;
+};
 
 // Sends the command once and reads up to three lines for "ok" or "err".
 bool acceptedAfter(const std::string& command, int readTimeoutMs) {
@@ -44,11 +65,9 @@ bool readWindowInto(QLineEdit* field) {
 }  // namespace
 
 void TForm1::Tl_kalibrace_nulyClick() {
-    BusyCursor busy;
-    StopReceiveWorker();
+    Exchange exchange;
     bool accepted = acceptedAfter(std::string(CalibrateCommand), CalibrateReadTimeoutMs);
     AppendLog(accepted ? "kalibrace nuly probehla uspesne" : "chyba - kalibrace nuly neprobehla");
-    StartReceiveWorker();
 }
 
 void TForm1::Tl_resetClick() {
@@ -61,20 +80,16 @@ void TForm1::Tl_nastavitClick() {
         AppendLog("chyba - spatne zadane prumerovaci okno");
         return;
     }
-    BusyCursor busy;
-    StopReceiveWorker();
+    Exchange exchange;
     bool accepted = acceptedAfter(std::string(SetWindowCommand) + *digits, WindowReadTimeoutMs);
     AppendLog(accepted ? "prumerovaci okno nastaveno na " + *digits + "(*10)"
                        : std::string("chyba - nastaveni prum. okna neprobehlo"));
-    StartReceiveWorker();
 }
 
 void TForm1::Tl_cistClick() {
     Ed_pn->clear();
-    BusyCursor busy;
-    StopReceiveWorker();
+    Exchange exchange;
     if (!readWindowInto(Ed_pn)) {
         AppendLog("chyba - prumerovaci okno se nepodarilo precist");
     }
-    StartReceiveWorker();
 }

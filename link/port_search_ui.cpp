@@ -16,8 +16,7 @@ constexpr int SearchReceiveTimeoutMs = 100;
 bool instrumentAnswersOn(const std::string& portName) {
     SerialLink.reset();  // closes the former port first: it may be the one opened next
     SerialLink = std::make_unique<TBlockSerial>();
-    SerialLink->open(portName);
-    SerialLink->configure(38400, 8, 'N', 0, false, false);
+    openInstrumentLine(*SerialLink, portName);
     for (int attempt = 0; attempt < ReceivesPerPort; ++attempt) {
         std::string line = SerialLink->receiveTerminated(SearchReceiveTimeoutMs, "\r\n");
         if (SerialLink->lastError() == SerialOk && showsInstrument(line)) {

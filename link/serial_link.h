@@ -60,3 +60,7 @@ private:
     std::atomic<int> lastError_{SerialNotOpen};
     mutable std::mutex portMutex_;  // guards port_ between a send and open/close
 };
+
+// Opens the port and sets the instrument's line: 38400 baud, 8 data bits, no parity, one stop
+// bit, no flow control. The results are left in the link's last-error code.
+void openInstrumentLine(TBlockSerial& link, const std::string& portName);

@@ -1,8 +1,13 @@
-// The serial link on Windows: the Win32 COM API on \\.\COMn, overlapped I/O so that a send on one
-// thread can run while another thread waits in a receive; the driver's read time-out gives the
-// per-byte wait.
+// The serial link on Windows: the Win32 COM API on \\.\COMn, with overlapped I/O so that a send
+// on one thread can run while another thread waits in a receive. A receive waits
+// at most its time-out for a first byte with a read that the driver completes when that byte has
+// come (the wait of poll() on POSIX), and takes every further byte the driver already holds.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 
 #include <algorithm>
@@ -14,9 +19,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int SendStallMs = 2000;  // a send gives up when the device takes no byte for this long
-// How much longer than the driver's own time-out an overlapped operation is waited for before it
-// is cancelled: a guard against a driver that ignores its time-outs.
+constexpr DWORD SendStallMs = 2000;  // a send gives up when the device takes no byte this long
+// How much longer than its own time-out an operation is waited for before it is cancelled: a
+// guard against a driver that does not keep its time-outs.
 constexpr DWORD DriverGraceMs = 1000;
 constexpr DWORD DriverBufferBytes = 4096;
 
@@ -25,14 +30,11 @@ int msUntil(Clock::time_point deadline) {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// A read returns as soon as any byte is there, or after readWaitMs without one. The write part
-// is the same for every receive, so a receive changing its wait never touches a running send.
-COMMTIMEOUTS timeoutsFor(DWORD readWaitMs) {
+// A read completes when all the bytes it asks for have come, however long that takes (a receive
+// asks only for bytes the driver holds, or for one, and cancels the read after its time-out);
+// a write may take SendStallMs. Set once at open: a receive never changes what a send uses.
+COMMTIMEOUTS portTimeouts() {
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-    timeouts.ReadTotalTimeoutConstant = readWaitMs;
-    timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = SendStallMs;
     return timeouts;
 }
@@ -53,18 +55,35 @@ bool meansDeviceLost(DWORD error) {
         case ERROR_GEN_FAILURE:
         case ERROR_ACCESS_DENIED:
         case ERROR_INVALID_HANDLE:
+        case ERROR_NOT_READY:
             return true;
         default:
             return false;
     }
 }
 
-// Waits for the end of an overlapped operation, at most limitMs, then cancels it. The bytes it
-// moved are in `transferred`, also when it was cancelled; a cancelled operation counts as one
-// that ended in its time-out. Gives ERROR_SUCCESS or the operation's error.
+OVERLAPPED overlappedOn(HANDLE event) {
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event;
+    return overlapped;
+}
+
+// ERROR_SUCCESS when an overlapped call has begun (done at once, or pending), else its error.
+DWORD startResult(BOOL done) {
+    if (done) {
+        return ERROR_SUCCESS;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_IO_PENDING ? ERROR_SUCCESS : error;
+}
+
+// Waits for the end of a begun overlapped operation, at most limitMs, then cancels it. The bytes
+// it moved are in `transferred`, also when it was cancelled: a cancelled operation counts as one
+// that ended without error. Gives ERROR_SUCCESS or the operation's error.
 DWORD finishOverlapped(HANDLE handle, OVERLAPPED& overlapped, DWORD limitMs, DWORD& transferred) {
     const bool cancelled = WaitForSingleObject(overlapped.hEvent, limitMs) != WAIT_OBJECT_0 &&
                            CancelIoEx(handle, &overlapped);
+    transferred = 0;
     if (GetOverlappedResult(handle, &overlapped, &transferred, TRUE)) {
         return ERROR_SUCCESS;
     }
@@ -72,16 +91,15 @@ DWORD finishOverlapped(HANDLE handle, OVERLAPPED& overlapped, DWORD limitMs, DWO
     return cancelled && error == ERROR_OPERATION_ABORTED ? ERROR_SUCCESS : error;
 }
 
-// Starts an overlapped read or write with `start` and waits for it as finishOverlapped does.
-template <typename Start>
-DWORD runOverlapped(HANDLE handle, HANDLE event, DWORD limitMs, DWORD& transferred, Start start) {
-    OVERLAPPED overlapped{};
-    overlapped.hEvent = event;
-    transferred = 0;
-    if (!start(&overlapped) && GetLastError() != ERROR_IO_PENDING) {
+// How many received bytes the driver holds. Also clears a line error such as a framing error.
+DWORD queuedBytes(HANDLE handle, DWORD& queued) {
+    COMSTAT status{};
+    DWORD lineErrors = 0;
+    if (!ClearCommError(handle, &lineErrors, &status)) {
         return GetLastError();
     }
-    return finishOverlapped(handle, overlapped, limitMs, transferred);
+    queued = status.cbInQue;
+    return ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -91,16 +109,7 @@ struct TBlockSerial::Port {
     // One event per direction: a send and a receive each wait on their own.
     HANDLE readEvent = nullptr;
     HANDLE writeEvent = nullptr;
-    DWORD readWaitMs = 0;  // the read time-out currently set on the handle; receiving thread only
     std::atomic<bool> lost{false};  // the device went away; every operation now fails at once
-
-    // The link's code for an error of the operating system during I/O.
-    int failureOf(DWORD error) {
-        if (meansDeviceLost(error)) {
-            lost = true;
-        }
-        return lost ? SerialDeviceLost : SerialIoFailed;
-    }
 
     ~Port() {
         if (handle != INVALID_HANDLE_VALUE) {
@@ -112,6 +121,34 @@ struct TBlockSerial::Port {
         if (writeEvent != nullptr) {
             CloseHandle(writeEvent);
         }
+    }
+
+    // The link's code for an error of the operating system during I/O.
+    int failureOf(DWORD error) {
+        if (meansDeviceLost(error)) {
+            lost = true;
+        }
+        return lost ? SerialDeviceLost : SerialIoFailed;
+    }
+
+    // Appends the bytes the driver holds to `buffer`; when it holds none, waits at most waitMs for
+    // one. ERROR_SUCCESS also when none came.
+    DWORD readInto(std::string& buffer, DWORD waitMs) {
+        DWORD queued = 0;
+        DWORD error = queuedBytes(handle, queued);
+        if (error != ERROR_SUCCESS) {
+            return error;
+        }
+        char chunk[4096];
+        const DWORD size = std::clamp<DWORD>(queued, 1, static_cast<DWORD>(sizeof chunk));
+        OVERLAPPED overlapped = overlappedOn(readEvent);
+        DWORD got = 0;
+        error = startResult(ReadFile(handle, chunk, size, nullptr, &overlapped));
+        if (error == ERROR_SUCCESS) {
+            error = finishOverlapped(handle, overlapped, queued > 0 ? DriverGraceMs : waitMs, got);
+        }
+        buffer.append(chunk, got);
+        return error;
     }
 };
 
@@ -136,8 +173,8 @@ void TBlockSerial::open(const std::string& portName) {
     close();
     buffer_.clear();
     auto port = std::make_unique<Port>();
-    // The \\.\ form opens COM10 and above as well; share mode 0 makes the open exclusive, so a
-    // port held by another program fails here with ERROR_ACCESS_DENIED.
+    // The \\.\ form opens COM10 and above as well. Share mode 0 makes the open exclusive: a port
+    // that another program holds fails here with ERROR_ACCESS_DENIED.
     const std::string device = "\\\\.\\" + portName;
     port->handle = CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
@@ -145,8 +182,7 @@ void TBlockSerial::open(const std::string& portName) {
     port->writeEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     DCB state{};
     state.DCBlength = sizeof state;
-    port->readWaitMs = 1;
-    COMMTIMEOUTS timeouts = timeoutsFor(port->readWaitMs);
+    COMMTIMEOUTS timeouts = portTimeouts();
     // GetCommState also proves that the name is a serial port and not some other device.
     if (port->handle == INVALID_HANDLE_VALUE || port->readEvent == nullptr ||
         port->writeEvent == nullptr || !GetCommState(port->handle, &state) ||
@@ -156,8 +192,7 @@ void TBlockSerial::open(const std::string& portName) {
     }
     SetupComm(port->handle, DriverBufferBytes, DriverBufferBytes);
     raiseModemLines(port->handle);
-    // What the device sent before the open is not part of this session.
-    PurgeComm(port->handle, PURGE_RXCLEAR);
+    PurgeComm(port->handle, PURGE_RXCLEAR);  // what came before the open is not this session's
     port_ = std::move(port);
     setError(SerialOk);
 }
@@ -188,7 +223,7 @@ void TBlockSerial::configure(int baud, int dataBits, char parity, int stopBitsCo
     state.XoffChar = 0x13;
     state.fErrorChar = FALSE;
     state.fNull = FALSE;
-    // With aborting on errors, one framing error would fail every later read and write until
+    // Aborting on errors would fail every later read and write after one framing error, until
     // the error is cleared; a garbled byte is only noise here.
     state.fAbortOnError = FALSE;
     if (!SetCommState(port_->handle, &state)) {
@@ -208,12 +243,13 @@ void TBlockSerial::send(std::string_view text) {
     std::size_t written = 0;
     while (written < text.size()) {
         const DWORD size = static_cast<DWORD>(text.size() - written);
+        OVERLAPPED overlapped = overlappedOn(port_->writeEvent);
         DWORD moved = 0;
-        const DWORD error = runOverlapped(
-            port_->handle, port_->writeEvent, SendStallMs + DriverGraceMs, moved,
-            [&](OVERLAPPED* overlapped) {
-                return WriteFile(port_->handle, text.data() + written, size, nullptr, overlapped);
-            });
+        DWORD error = startResult(
+            WriteFile(port_->handle, text.data() + written, size, nullptr, &overlapped));
+        if (error == ERROR_SUCCESS) {
+            error = finishOverlapped(port_->handle, overlapped, SendStallMs + DriverGraceMs, moved);
+        }
         if (error != ERROR_SUCCESS) {
             setError(port_->failureOf(error));
             return;
@@ -232,8 +268,7 @@ std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view term
     return receiveTerminated(timeoutMs, terminator, code);
 }
 
-std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view terminator,
-                                            int& code) {
+std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view terminator, int& code) {
     Port* port = nullptr;
     {
         std::lock_guard lock(portMutex_);
@@ -260,7 +295,8 @@ std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view term
             return line;
         }
         // A terminator may be split across reads: search again from its possible start.
-        searchFrom = buffer_.size() >= terminator.size() ? buffer_.size() - terminator.size() + 1 : 0;
+        searchFrom =
+            buffer_.size() >= terminator.size() ? buffer_.size() - terminator.size() + 1 : 0;
         if (buffer_.size() >= MaxLineBytes) {
             buffer_.erase(0, searchFrom);  // noise: keep only what may begin a terminator
             return fail(SerialLineTooLong);
@@ -272,27 +308,13 @@ std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view term
         if (overrunLeft == 0) {
             return fail(SerialLineTooLong);
         }
-        // The driver treats a read time-out of 0 as "never wait", so the shortest wait is 1 ms.
-        const DWORD waitMs = static_cast<DWORD>(std::max(1, std::min(timeoutMs, overrunLeft)));
-        if (waitMs != port->readWaitMs) {
-            COMMTIMEOUTS timeouts = timeoutsFor(waitMs);
-            if (!SetCommTimeouts(port->handle, &timeouts)) {
-                return fail(port->failureOf(GetLastError()));
-            }
-            port->readWaitMs = waitMs;
-        }
-        char chunk[4096];
-        DWORD got = 0;
-        const DWORD error = runOverlapped(
-            port->handle, port->readEvent, waitMs + DriverGraceMs, got,
-            [&](OVERLAPPED* overlapped) {
-                return ReadFile(port->handle, chunk, sizeof chunk, nullptr, overlapped);
-            });
-        buffer_.append(chunk, got);
+        const std::size_t gathered = buffer_.size();
+        const DWORD error = port->readInto(
+            buffer_, static_cast<DWORD>(std::max(0, std::min(timeoutMs, overrunLeft))));
         if (error != ERROR_SUCCESS) {
             return fail(port->failureOf(error));
         }
-        if (got == 0) {
+        if (buffer_.size() == gathered) {
             return fail(timeoutMs <= overrunLeft ? SerialTimeout : SerialLineTooLong);
         }
     }

@@ -1,7 +1,6 @@
 #include "recording/recorder.h"
 
 #include <QFileInfo>
-#include <cerrno>
 
 #include "app/TForm1.h"
 #include "app/io_error.h"
@@ -15,7 +14,7 @@
 #include "recording/tick.h"
 #include "recording/windows1250.h"
 
-std::FILE* RecordFile = nullptr;
+std::unique_ptr<RecordWriter> RecordFile;
 uint32_t RecordStartTick = 0;
 QString SavedWindowText;
 
@@ -27,24 +26,12 @@ constexpr int32_t RecommendedWindowField = 330;
 constexpr qsizetype MaxRecordPathLength = 259;
 // Lines reach the disk at least this often, so that a crash or a power cut loses little.
 constexpr uint32_t FlushEveryMs = 1000;
-constexpr std::size_t RecordBufferBytes = 64 * 1024;
 
 // The number format in the record file's code page.
 NumberFormatSettings RecordNumberFormat;
 uint32_t LastFlushTick = 0;
 bool StartInProgress = false;
 bool StartCancelled = false;
-
-[[noreturn]] void throwWriteError(int code) {
-    throw std::runtime_error("chyba - zaznam nelze zapsat do souboru (" +
-                             std::string(IoError(code).what()) + ")");
-}
-
-void writeOrThrow(const std::string& bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), RecordFile) != bytes.size()) {
-        throw IoError(errno);
-    }
-}
 
 // A note is one line of the file: control characters would break it.
 std::string noteText(const QString& note) {
@@ -57,15 +44,11 @@ std::string noteText(const QString& note) {
     return bytes;
 }
 
-std::FILE* createRecordFile(const QString& path) {
+std::unique_ptr<RecordWriter> createRecordFile(const QString& path) {
     if (path.size() > MaxRecordPathLength) {
         return nullptr;
     }
-    std::FILE* file = std::fopen(pathBytes(path).c_str(), "wb");
-    if (file != nullptr) {
-        std::setvbuf(file, nullptr, _IOFBF, RecordBufferBytes);
-    }
-    return file;
+    return RecordWriter::create(pathBytes(path));
 }
 
 bool windowTooLong(const QString& fieldText) {
@@ -122,8 +105,8 @@ void TForm1::Tl_spustit_zaznamClick() {
     Tl_zobrazit->setEnabled(false);
     GroupBox2->setEnabled(false);
     RecordNumberFormat = {utf8ToWindows1250(NumberFormat.thousandsSeparator)};
-    writeOrThrow(noteLine(noteText(Ed_pozn->text())));
-    writeOrThrow(headerLine());
+    RecordFile->write(noteLine(noteText(Ed_pozn->text())));
+    RecordFile->write(headerLine());
     AppendLog("zaznam jede ...");
     RecordStartTick = recordTick();
     LastFlushTick = RecordStartTick;
@@ -134,11 +117,8 @@ void TForm1::Tl_zastavit_zaznamClick() {
     Tl_zastavit_zaznam->setEnabled(false);
     Tl_zobrazit->setEnabled(true);
     GroupBox2->setEnabled(true);
-    std::FILE* file = RecordFile;
-    RecordFile = nullptr;
-    if (file != nullptr && std::fclose(file) != 0) {
-        throw IoError(errno);
-    }
+    std::unique_ptr<RecordWriter> file = std::move(RecordFile);
+    file->close();
     AppendLog("zaznam zastaven");
     if (!SavedWindowText.isEmpty()) {
         Ed_pn->setText(SavedWindowText);
@@ -153,14 +133,15 @@ void WriteRecordLine() {
     uint32_t now = recordTick();
     std::string line = recordLine(elapsedSince(RecordStartTick, now), PressureLeft, PressureRight,
                                   Rpm, Temperature, Voltage, RecordNumberFormat);
-    if (std::fwrite(line.data(), 1, line.size(), RecordFile) != line.size()) {
-        throwWriteError(errno);
-    }
-    if (elapsedSince(LastFlushTick, now) >= FlushEveryMs) {
-        LastFlushTick = now;
-        if (std::fflush(RecordFile) != 0) {
-            throwWriteError(errno);
+    try {
+        RecordFile->write(line);
+        if (elapsedSince(LastFlushTick, now) >= FlushEveryMs) {
+            LastFlushTick = now;
+            RecordFile->flush();
         }
+    } catch (const IoError& error) {
+        throw std::runtime_error(std::string("chyba - zaznam nelze zapsat do souboru (") +
+                                 error.what() + ")");
     }
 }
 
@@ -172,8 +153,5 @@ void cancelRecordingStart() {
 }
 
 void closeRunningRecording() {
-    if (RecordFile != nullptr) {
-        std::fclose(RecordFile);
-        RecordFile = nullptr;
-    }
+    RecordFile.reset();
 }

@@ -1,13 +1,13 @@
 #pragma once
 // The recorder: starts and stops a recording and appends one line per accepted sentence.
-#include <cstdint>
-#include <cstdio>
-#include <string>
-
 #include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "recording/record_file.h"
 
 // The open record file of the running recording, null when none runs.
-extern std::FILE* RecordFile;
+extern std::unique_ptr<RecordWriter> RecordFile;
 // The tick count at the end of a successful start.
 extern uint32_t RecordStartTick;
 // The averaging-window text from before a start forced the window to 330, or empty.

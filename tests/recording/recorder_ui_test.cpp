@@ -60,12 +60,12 @@ protected:
 
     // Sends a sentence and waits until it is shown and, while a recording runs, recorded.
     void sendAndShow(int left) {
-        long recorded = RecordFile != nullptr ? std::ftell(RecordFile) : 0;
+        uint64_t recorded = RecordFile ? RecordFile->bytesAccepted() : 0;
         instrument->sendRaw(sentence(left));
         QString expected = QString("%1 Pa").arg(left);
         ASSERT_TRUE(waitFor([&] { return form->St_tlak_l->text() == expected; }));
         if (form->Tl_zastavit_zaznam->isEnabled()) {
-            ASSERT_TRUE(waitFor([&] { return std::ftell(RecordFile) > recorded; }));
+            ASSERT_TRUE(waitFor([&] { return RecordFile->bytesAccepted() > recorded; }));
         }
     }
 

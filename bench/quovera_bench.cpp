@@ -1,0 +1,400 @@
+// quovera-bench: throughput, CPU cost, latency, idle CPU and memory of the real program (the
+// window, the serial link, the receive worker, the read-outs and the recorder) on the
+// offscreen platform, fed by the instrument simulator through a pty.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "bench/harness.h"
+#include "tools/instrument_sim.h"
+
+namespace bench {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The most the instrument's 38400 baud line carries: 53 bytes of 10 bits each.
+constexpr double LineRate = 72;
+constexpr auto StartupSettle = 1000ms;
+constexpr auto Warmup = 1000ms;
+constexpr auto DrainLimit = 10000ms;
+constexpr uint64_t MemorySampleEvery = 100'000;
+// The memory run reports where it got to when the program is slower than this allows.
+constexpr auto MemoryLimit = 600s;
+
+double secondsOf(Clock::duration span) {
+    return std::chrono::duration<double>(span).count();
+}
+
+std::chrono::milliseconds millisecondsOf(double seconds) {
+    return std::chrono::milliseconds(std::llround(seconds * 1000));
+}
+
+double mebibytes(uint64_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+// The CPU the program used while n sentences went through it.
+void printCost(const char* label, const CpuTime& before, const CpuTime& after, uint64_t sentences,
+               Clock::duration span) {
+    Microseconds process = after.process - before.process;
+    Microseconds ui = after.uiThread - before.uiThread;
+    double perSentence = sentences > 0 ? process.count() / static_cast<double>(sentences) : 0;
+    std::printf(
+        "cost %s: %.1f us/sentence (%llu sentences in %.1f s, CPU %.3f s = %.2f %% of one core; "
+        "UI thread %.1f us/sentence, other threads %.1f us/sentence)\n",
+        label, perSentence, static_cast<unsigned long long>(sentences), secondsOf(span),
+        process.count() / 1e6, 100 * process.count() / 1e6 / secondsOf(span),
+        sentences > 0 ? ui.count() / static_cast<double>(sentences) : 0,
+        sentences > 0 ? (process - ui).count() / static_cast<double>(sentences) : 0);
+}
+
+// The simulator streaming into a reader that does nothing else: the ceiling of any throughput.
+void simulatorAlone(double seconds) {
+    Session session;
+    SimProcess& sim = session.startSimulator();
+    std::filesystem::path port = session.config().path() / "quovera" / "ports" / "COM2";
+    int fd = open(port.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        throw std::runtime_error("cannot open the simulator's pty");
+    }
+    sim.setRate(-1);
+    Clock::time_point start = Clock::now();
+    uint64_t sentBefore = sim.sentencesSent();
+    char chunk[65536];
+    while (Clock::now() - start < millisecondsOf(seconds)) {
+        if (read(fd, chunk, sizeof chunk) < 0) {
+            break;
+        }
+    }
+    uint64_t sent = sim.sentencesSent() - sentBefore;
+    Clock::duration span = Clock::now() - start;
+    sim.setRate(0);
+    close(fd);
+    std::printf("simulator alone: %.0f sentences/s into a reader that only reads (%.1f s)\n",
+                static_cast<double>(sent) / secondsOf(span), secondsOf(span));
+}
+
+// Waits until the program has decoded every sentence the simulator wrote since a recording
+// began, the stream having been stopped; gives the number written.
+uint64_t drain(SimProcess& sim, uint64_t sentBefore, uint64_t decodedBefore) {
+    runEventsFor(300ms);  // the simulator finishes the sentence it was writing
+    uint64_t sent = sim.sentencesSent() - sentBefore;
+    runEventsUntil([&] { return decodedSentences() - decodedBefore >= sent; }, DrainLimit);
+    return sent;
+}
+
+void throughput(double seconds) {
+    simulatorAlone(seconds);
+    Session session;
+    SimProcess& sim = session.startSimulator();
+    TForm1& form = session.startWindow();
+    runEventsFor(StartupSettle);
+    startRecording(form);
+    uint64_t sentBefore = sim.sentencesSent();
+    uint64_t decodedBefore = decodedSentences();
+    sim.setRate(-1);
+    Clock::time_point start = Clock::now();
+    runEventsFor(millisecondsOf(seconds));
+    sim.setRate(0);
+    Clock::duration span = Clock::now() - start;
+    uint64_t sent = drain(sim, sentBefore, decodedBefore);
+    stopRecording(form);
+    uint64_t recorded = recordedLines(session.workDir() / "QVzaznam.txt");
+    long long missing = static_cast<long long>(sent) - static_cast<long long>(recorded);
+    std::printf("throughput: %.0f sentences/s for %.1f s: %llu sent, %llu recorded, %lld missing\n",
+                static_cast<double>(sent) / secondsOf(span), secondsOf(span),
+                static_cast<unsigned long long>(sent), static_cast<unsigned long long>(recorded),
+                missing);
+}
+
+// Where the UI thread's time went, per sentence and per event.
+void printUiBreakdown(const std::array<double, TimedApplication::KindCount>& microseconds,
+                      const std::array<uint64_t, TimedApplication::KindCount>& counts,
+                      uint64_t sentences) {
+    static const char* const Names[] = {"hand-overs", "painting", "timers", "other events"};
+    std::printf("  UI thread per sentence:");
+    for (int kind = 0; kind < TimedApplication::KindCount; ++kind) {
+        std::printf(" %s %.1f us (%.2f events of %.1f us)%s", Names[kind],
+                    microseconds[kind] / static_cast<double>(sentences),
+                    static_cast<double>(counts[kind]) / static_cast<double>(sentences),
+                    counts[kind] > 0 ? microseconds[kind] / static_cast<double>(counts[kind]) : 0,
+                    kind + 1 < TimedApplication::KindCount ? "," : "\n");
+    }
+}
+
+// CPU over a span of steady streaming at the rate, a recording running.
+void costAt(SimProcess& sim, double rate, double seconds, const char* label) {
+    sim.setRate(rate);
+    runEventsFor(Warmup);
+    CpuTime before = cpuTime();
+    auto eventsBefore = TimedApplication::microseconds();
+    auto countsBefore = TimedApplication::counts();
+    uint64_t decodedBefore = decodedSentences();
+    Clock::time_point start = Clock::now();
+    runEventsFor(millisecondsOf(seconds));
+    CpuTime after = cpuTime();
+    uint64_t sentences = decodedSentences() - decodedBefore;
+    printCost(label, before, after, sentences, Clock::now() - start);
+    auto events = TimedApplication::microseconds();
+    auto counts = TimedApplication::counts();
+    for (int kind = 0; kind < TimedApplication::KindCount; ++kind) {
+        events[kind] -= eventsBefore[kind];
+        counts[kind] -= countsBefore[kind];
+    }
+    printUiBreakdown(events, counts, sentences);
+}
+
+void cost(double seconds) {
+    Session session;
+    SimProcess& sim = session.startSimulator();
+    TForm1& form = session.startWindow();
+    runEventsFor(StartupSettle);
+    startRecording(form);
+    costAt(sim, LineRate, seconds, "at 72/s");
+    costAt(sim, -1, seconds, "at full speed");
+    sim.setRate(0);
+    runEventsFor(300ms);
+    stopRecording(form);
+}
+
+double percentile(const std::vector<double>& sorted, double fraction) {
+    std::size_t rank = static_cast<std::size_t>(std::ceil(fraction * sorted.size()));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// Each sentence's last byte goes into the pty at a known moment; the moment its read-outs were
+// updated is taken right after DecodeSentence, on the UI thread.
+void latency(double seconds) {
+    const std::size_t count = static_cast<std::size_t>(seconds * LineRate);
+    std::vector<Clock::time_point> written(count);
+    std::vector<Clock::time_point> shown;
+    shown.reserve(count);
+    Session session;
+    PtyLine line;
+    session.config().linkPort("COM2", line.devicePath());
+    session.startWindow([&shown] { shown.push_back(Clock::now()); });
+    runEventsFor(StartupSettle);
+    std::thread writer([&] {
+        const auto period = std::chrono::duration_cast<Clock::duration>(1s / LineRate);
+        Clock::time_point next = Clock::now();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::this_thread::sleep_until(next);
+            line.write(sim::formatSentence(sim::plausibleReading(i)) + "\r\n");
+            written[i] = Clock::now();
+            next += period;
+        }
+    });
+    runEventsUntil([&] { return shown.size() >= count; }, millisecondsOf(seconds) + DrainLimit);
+    writer.join();
+    if (shown.size() != count) {
+        throw std::runtime_error("latency: " + std::to_string(shown.size()) + " of " +
+                                 std::to_string(count) + " sentences were shown");
+    }
+    std::vector<double> milliseconds(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        milliseconds[i] = std::chrono::duration<double, std::milli>(shown[i] - written[i]).count();
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    std::printf("latency at 72/s: median %.3f ms, 99th percentile %.3f ms, max %.3f ms (%zu "
+                "sentences)\n",
+                percentile(milliseconds, 0.5), percentile(milliseconds, 0.99), milliseconds.back(),
+                count);
+}
+
+void printIdle(const char* label, const CpuTime& before, const CpuTime& after,
+               Clock::duration span) {
+    Microseconds process = after.process - before.process;
+    std::printf("idle, %s: %.3f %% of one core (CPU %.4f s in %.1f s)\n", label,
+                100 * process.count() / 1e6 / secondsOf(span), process.count() / 1e6,
+                secondsOf(span));
+}
+
+void idleWindow(Session& session, double seconds, const char* label) {
+    session.startWindow();
+    runEventsFor(StartupSettle);
+    CpuTime before = cpuTime();
+    Clock::time_point start = Clock::now();
+    runEventsFor(millisecondsOf(seconds));
+    printIdle(label, before, cpuTime(), Clock::now() - start);
+}
+
+// The overwrite panel waits in its own event loop, inside the start button's handler; it is
+// answered from a timer once the span is over. Nothing else runs on our side meanwhile.
+void idlePanel(double seconds) {
+    Session session;
+    session.startSimulator();
+    writeFileBytes(session.workDir() / "QVzaznam.txt", "#\r\n");
+    TForm1& form = session.startWindow();
+    runEventsFor(StartupSettle);
+    CpuTime before{};
+    CpuTime after{};
+    Clock::time_point start;
+    Clock::time_point end;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!form.Panel1->isVisible()) {
+            return;
+        }
+        watch.stop();
+        before = cpuTime();
+        start = Clock::now();
+        QTimer::singleShot(millisecondsOf(seconds), [&] {
+            after = cpuTime();
+            end = Clock::now();
+            form.Tl_ano->click();
+        });
+    });
+    watch.start(20);
+    startRecording(form);
+    if (end == Clock::time_point{}) {
+        throw std::runtime_error("the overwrite panel was not shown");
+    }
+    printIdle("overwrite panel waiting", before, after, end - start);
+    stopRecording(form);
+}
+
+void idle(double seconds) {
+    {
+        Session session;
+        session.config().linkPort("COM2", session.config().path() / "no-such-device");
+        idleWindow(session, seconds, "no instrument (port not open)");
+    }
+    {
+        Session session;
+        session.startSimulator(true);
+        idleWindow(session, seconds, "silent port");
+    }
+    idlePanel(seconds);
+}
+
+void printResident(const char* when, Clock::time_point start) {
+    std::printf("memory: resident %.1f MiB %s (at %.0f s)\n", mebibytes(residentBytes()), when,
+                secondsOf(Clock::now() - start));
+    std::fflush(stdout);
+}
+
+void memory(uint64_t sentences) {
+    Clock::time_point start = Clock::now();
+    Session session;
+    SimProcess& sim = session.startSimulator();
+    TForm1& form = session.startWindow();
+    runEventsFor(StartupSettle);
+    printResident("after start-up", start);
+    startRecording(form);
+    sim.setRate(-1);
+    Clock::time_point giveUp = Clock::now() + MemoryLimit;
+    for (uint64_t next = MemorySampleEvery; next <= sentences; next += MemorySampleEvery) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
+        if (!runEventsUntil([next] { return decodedSentences() >= next; }, left)) {
+            break;
+        }
+        std::string when = "after " + std::to_string(next) + " sentences recorded";
+        printResident(when.c_str(), start);
+    }
+    sim.setRate(0);
+    runEventsFor(300ms);
+    stopRecording(form);
+    std::string when = "after the stop, " +
+                       std::to_string(recordedLines(session.workDir() / "QVzaznam.txt")) +
+                       " sentences in the record file";
+    printResident(when.c_str(), start);
+}
+
+struct Arguments {
+    std::string measurement;
+    std::optional<double> seconds;
+    uint64_t sentences = 1'000'000;
+};
+
+constexpr std::string_view Usage =
+    "usage: quovera-bench throughput|cost|latency|idle|memory|all [--seconds S] [--sentences N]\n"
+    "  --seconds S    the span of each measurement (default 10; latency 20)\n"
+    "  --sentences N  how many sentences memory records (default 1000000)\n";
+
+std::optional<Arguments> parseArguments(int argc, char** argv) {
+    if (argc < 2) {
+        return std::nullopt;
+    }
+    Arguments parsed;
+    parsed.measurement = argv[1];
+    for (int i = 2; i + 1 < argc; i += 2) {
+        std::string_view option = argv[i];
+        if (option == "--seconds") {
+            parsed.seconds = std::stod(argv[i + 1]);
+        } else if (option == "--sentences") {
+            parsed.sentences = std::stoull(argv[i + 1]);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return (argc % 2 == 0) ? std::optional(parsed) : std::nullopt;
+}
+
+bool run(const Arguments& arguments) {
+    const std::string& m = arguments.measurement;
+    bool all = m == "all";
+    bool known = all;
+    auto wanted = [&](const char* name) {
+        known = known || m == name;
+        return all || m == name;
+    };
+    if (wanted("throughput")) {
+        throughput(arguments.seconds.value_or(10));
+    }
+    if (wanted("cost")) {
+        cost(arguments.seconds.value_or(10));
+    }
+    if (wanted("latency")) {
+        latency(arguments.seconds.value_or(20));
+    }
+    if (wanted("idle")) {
+        idle(arguments.seconds.value_or(10));
+    }
+    if (wanted("memory")) {
+        memory(arguments.sentences);
+    }
+    return known;
+}
+
+}  // namespace
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "serve-sim") {
+        return bench::serveSimulator(argv[2], std::string_view(argv[3]) == "silent");
+    }
+    std::optional<bench::Arguments> arguments = bench::parseArguments(argc, argv);
+    if (!arguments) {
+        std::cerr << bench::Usage;
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    bench::TimedApplication application(argc, argv);
+    try {
+        if (!bench::run(*arguments)) {
+            std::cerr << bench::Usage;
+            return 2;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "quovera-bench: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

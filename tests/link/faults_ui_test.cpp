@@ -1,0 +1,177 @@
+// The program under faults of the line and the disk: a vanishing device, garbage, bytes without
+// end, a full disk.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+
+#include "recording/recorder.h"
+#include "tests/support/tiny_disk.h"
+#include "tests/support/window_fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string Header =
+    "#cas[ms]\ttlak L[Pa]\ttlak P[Pa]\ttlak dif.[Pa]\totacky[rpm]\ttelota[C]\tnapeti[V]\r\n";
+
+std::string sentence(int left) {
+    std::string field = std::to_string(left);
+    return "$ZWQVY," + std::string(6 - field.size(), ' ') + field +
+           ",      ,  1250,      , 25.3,12.6,  850\r\n";
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class FaultsTest : public ::testing::Test, public WindowFixture {
+protected:
+    sim::InstrumentSim& placeInstrument(const std::string& comName, sim::Options options) {
+        instruments.push_back(std::make_unique<sim::InstrumentSim>(options));
+        instruments.back()->linkAs(config.path(), comName);
+        return *instruments.back();
+    }
+
+    static sim::Options rate(double sentencesPerSecond) {
+        sim::Options options;
+        options.rate = sentencesPerSecond;
+        return options;
+    }
+
+    bool readOutsBlank() const { return form->St_tlak_l->text() == "- "; }
+    bool readOutsLive() const { return !readOutsBlank(); }
+
+    void startRecording() {
+        QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+        ASSERT_TRUE(form->Tl_zastavit_zaznam->isEnabled());
+    }
+
+    // CPU the whole test process spends over a second of an idle event loop.
+    static double cpuOverOneSecond() {
+        double before = cpuSeconds();
+        QTest::qWait(1000);
+        return cpuSeconds() - before;
+    }
+
+    std::vector<std::unique_ptr<sim::InstrumentSim>> instruments;
+};
+
+TEST_F(FaultsTest, AVanishedDeviceLosesNoRecordedLineAndACommandBringsItBack) {
+    sim::InstrumentSim& device = placeInstrument("COM2", rate(0));
+    startWindow();
+    startRecording();
+    for (int i = 0; i < 20; ++i) {
+        device.sendRaw(sentence(1000 + i));
+    }
+    ASSERT_TRUE(waitFor([&] { return form->St_tlak_l->text() == "1019 Pa"; }));
+    ASSERT_TRUE(
+        waitFor([&] { return RecordFile->bytesAccepted() >= 3 + Header.size() + 20 * 30; }));
+    device.sendRaw("$ZWQVY,  20");  // the device goes away in the middle of a sentence
+    device.vanish();
+    EXPECT_TRUE(waitFor([this] { return readOutsBlank(); }, 5000));
+    EXPECT_LT(cpuOverOneSecond(), 0.3) << "the program must not spin on a lost device";
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    std::string file = readFileBytes(workDir / "QVzaznam.txt");
+    int lines = 0;
+    for (auto at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at + 2)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2 + 20);
+
+    placeInstrument("COM2", rate(20));  // the device is back, on a new pty
+    QTest::mouseClick(form->Tl_cist, Qt::LeftButton);
+    EXPECT_EQ(form->Ed_pn->text(), "250");
+    EXPECT_TRUE(waitFor([this] { return readOutsLive(); }));
+}
+
+TEST_F(FaultsTest, APortSearchBringsReceptionBackAfterTheDeviceVanished) {
+    for (int n = 1; n <= 10; ++n) {
+        config.linkPort("COM" + std::to_string(n), workDir / "absent");
+    }
+    sim::InstrumentSim& device = placeInstrument("COM2", rate(20));
+    startWindow();
+    ASSERT_TRUE(waitFor([this] { return readOutsLive(); }));
+    device.vanish();
+    ASSERT_TRUE(waitFor([this] { return readOutsBlank(); }, 5000));
+    placeInstrument("COM6", rate(20));
+    QTest::mouseClick(form->Tl_hledat_port, Qt::LeftButton);
+    EXPECT_EQ(logLines().last(), "zarizeni nalezeno na portu COM6");
+    EXPECT_TRUE(waitFor([this] { return readOutsLive(); }));
+}
+
+TEST_F(FaultsTest, GarbageAtFullSpeedRecordsNothing) {
+    sim::Options garbage = rate(-1);
+    garbage.garbage = true;
+    sim::InstrumentSim& device = placeInstrument("COM2", garbage);
+    startWindow();
+    startRecording();
+    QTest::qWait(3000);
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    EXPECT_GT(device.sentencesSent() + device.received().size(), 0u);
+    EXPECT_EQ(readFileBytes(workDir / "QVzaznam.txt"), "#\r\n" + Header);
+    EXPECT_TRUE(readOutsBlank());
+}
+
+TEST_F(FaultsTest, EndlessBytesWithoutCrLfHoldNothingForEver) {
+    sim::Options endless = rate(-1);
+    endless.unterminated = true;
+    placeInstrument("COM2", endless);
+    auto start = Clock::now();
+    startWindow();
+    EXPECT_LT(secondsSince(start), 15.0) << "start-up and its window read";
+    start = Clock::now();
+    QTest::mouseClick(form->Tl_kalibrace_nuly, Qt::LeftButton);
+    EXPECT_LT(secondsSince(start), 30.0);
+    EXPECT_EQ(logLines().last(), "chyba - kalibrace nuly neprobehla");
+    start = Clock::now();
+    EXPECT_TRUE(form->close());
+    form.reset();
+    EXPECT_LT(secondsSince(start), 10.0) << "closing the window";
+}
+
+TEST_F(FaultsTest, AFullDiskIsReportedOnceAndTheProgramGoesOn) {
+    TinyDisk disk(32 * 1024);
+    if (!disk.failure().empty()) {
+        GTEST_SKIP() << "no tiny disk to fill (" << disk.failure() << "); CI runs this as root";
+    }
+    placeInstrument("COM2", rate(500));
+    startWindow();
+    std::string path = (disk.path() / "zaznam.txt").string();
+    form->Ed_jmeno_souboru->setText(QString::fromStdString(path));
+    startRecording();
+    const QString failure =
+        "chyba - zaznam nelze zapsat do souboru (I/O error 28: No space left on device)";
+    ASSERT_TRUE(waitFor([&] { return logLines().contains(failure); }, 60000));
+    QString shown = form->St_tlak_l->text();
+    EXPECT_TRUE(waitFor([&] { return form->St_tlak_l->text() != shown; })) << "reception goes on";
+    QTest::qWait(1500);
+    EXPECT_EQ(logLines().filter("chyba - zaznam").size(), 1);
+    EXPECT_TRUE(form->Tl_zastavit_zaznam->isEnabled()) << "the recording runs until stopped";
+    // Lines still buffered at the stop do not fit either: closing reports it in the error box.
+    dismissNextErrorBox();
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    EXPECT_TRUE(errorBoxText.isEmpty() || errorBoxText.startsWith("I/O error 28"))
+        << errorBoxText.toStdString();
+    EXPECT_FALSE(form->Tl_zastavit_zaznam->isEnabled());
+    std::string file = readFileBytes(path);
+    ASSERT_EQ(file.compare(0, 3 + Header.size(), "#\r\n" + Header), 0);
+    ASSERT_TRUE(file.ends_with("\r\n"));
+    int columnsWrong = 0;
+    std::size_t begin = 3 + Header.size();
+    for (auto end = file.find("\r\n", begin); end != std::string::npos;
+         begin = end + 2, end = file.find("\r\n", begin)) {
+        columnsWrong += std::count(file.begin() + begin, file.begin() + end, '\t') != 6;
+    }
+    EXPECT_EQ(columnsWrong, 0);
+}
+
+}  // namespace
