@@ -6,7 +6,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <QEventLoop>
@@ -36,11 +35,6 @@ std::array<double, TimedApplication::KindCount> EventMicroseconds{};
 std::array<uint64_t, TimedApplication::KindCount> EventCounts{};
 int EventDepth = 0;
 
-double threadCpuMicroseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
 
 TimedApplication::Kind kindOf(const QEvent& event) {
     if (event.type() >= QEvent::User) {
@@ -78,11 +72,11 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event) {
         return QApplication::notify(receiver, event);
     }
     Kind kind = kindOf(*event);
-    double start = threadCpuMicroseconds();
+    Clock::time_point start = Clock::now();
     ++EventDepth;
     bool handled = QApplication::notify(receiver, event);
     --EventDepth;
-    EventMicroseconds[kind] += threadCpuMicroseconds() - start;
+    EventMicroseconds[kind] += Microseconds(Clock::now() - start).count();
     ++EventCounts[kind];
     return handled;
 }

@@ -24,13 +24,14 @@
 namespace bench {
 
 // The application, timing the UI thread's outermost events by kind: the worker's hand-overs,
-// painting (update requests), timers, and all others.
+// painting (update requests), timers, and all others. Wall time, which is the UI thread's CPU
+// time as long as nothing inside an event blocks.
 class TimedApplication : public QApplication {
 public:
     enum Kind { HandOvers, Painting, Timers, Others, KindCount };
     TimedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
     bool notify(QObject* receiver, QEvent* event) override;
-    static std::array<double, KindCount> microseconds();  // UI-thread CPU time so far
+    static std::array<double, KindCount> microseconds();  // time spent so far
     static std::array<uint64_t, KindCount> counts();
 };
 

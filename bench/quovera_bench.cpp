@@ -253,7 +253,7 @@ void idlePanel(double seconds) {
         watch.stop();
         before = cpuTime();
         start = Clock::now();
-        QTimer::singleShot(millisecondsOf(seconds), [&] {
+        QTimer::singleShot(millisecondsOf(seconds), Qt::PreciseTimer, &form, [&] {
             after = cpuTime();
             end = Clock::now();
             form.Tl_ano->click();

@@ -1,7 +1,7 @@
 // The serial link on Windows: the Win32 COM API on \\.\COMn, with overlapped I/O so that a send
-// on one thread can run while another thread waits in a receive. A receive waits
-// at most its time-out for a first byte with a read that the driver completes when that byte has
-// come (the wait of poll() on POSIX), and takes every further byte the driver already holds.
+// on one thread can run while another thread waits in a receive. A receive waits at most its
+// time-out for a first byte, with a read that the driver completes when that byte has come (the
+// wait of poll() on POSIX), and takes every further byte the driver already holds.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif

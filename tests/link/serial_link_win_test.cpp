@@ -16,6 +16,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -137,11 +138,15 @@ TEST_F(SerialPortPair, LoneCrAndLfAreData) {
     EXPECT_EQ(receive(), "a\rb\nc\n\r");
 }
 
-TEST_F(SerialPortPair, EveryByteIsSentAndReceivedUnchanged) {
-    const std::string awkward("\0\x11\x13\x1a\x7f\x80\xff", 7);
-    link.send(awkward + "\r\n");
+TEST_F(SerialPortPair, EveryByteValueIsSentAndReceivedUnchanged) {
+    // 0 to 255 in order hold no CR LF, so the terminator after them ends the line.
+    std::string everyByte;
+    for (int value = 0; value < 256; ++value) {
+        everyByte.push_back(static_cast<char>(value));
+    }
+    link.send(everyByte + "\r\n");
     EXPECT_EQ(link.lastError(), SerialOk);
-    EXPECT_EQ(peer.receiveTerminated(2000, "\r\n"), awkward);
+    EXPECT_EQ(peer.receiveTerminated(2000, "\r\n"), everyByte);
 }
 
 TEST_F(SerialPortPair, ATerminatorSplitAcrossWritesIsFound) {

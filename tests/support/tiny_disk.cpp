@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 TinyDisk::TinyDisk(std::size_t bytes) {
@@ -11,8 +12,14 @@ TinyDisk::TinyDisk(std::size_t bytes) {
         failure_ = "mounting a tmpfs needs root";
         return;
     }
+    char pattern[] = "/run/quovera-disk-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        failure_ = std::string("mkdtemp under /run: ") + std::strerror(errno);
+        return;
+    }
+    path_ = pattern;
     std::string options = "size=" + std::to_string(bytes);
-    if (mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, options.c_str()) != 0) {
+    if (mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
         failure_ = std::string("mount tmpfs: ") + std::strerror(errno);
         return;
     }
@@ -21,6 +28,10 @@ TinyDisk::TinyDisk(std::size_t bytes) {
 
 TinyDisk::~TinyDisk() {
     if (mounted_) {
-        umount2(dir_.path().c_str(), MNT_DETACH);
+        umount2(path_.c_str(), MNT_DETACH);
+    }
+    if (!path_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
     }
 }

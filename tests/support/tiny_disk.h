@@ -1,9 +1,9 @@
 #pragma once
-// A tiny tmpfs mounted on a fresh directory, to fill a disk on purpose. Needs root (as in CI).
+// A tiny tmpfs, to fill a disk on purpose. Needs root (as in CI). It is mounted under /run,
+// which the drive list leaves out, so that tests of the drive list running meanwhile do not
+// see it come and go.
 #include <filesystem>
 #include <string>
-
-#include "tests/support/temp_dir.h"
 
 class TinyDisk {
 public:
@@ -14,10 +14,10 @@ public:
 
     // Empty when mounted, else why not.
     const std::string& failure() const { return failure_; }
-    const std::filesystem::path& path() const { return dir_.path(); }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
-    TempDir dir_;
+    std::filesystem::path path_;
     std::string failure_;
     bool mounted_ = false;
 };

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "link/hand_over.h"
+
+namespace {
+
+// The test's thread plays the user-interface thread.
+TEST(HandOver, RunsTheCallOnTheServicingThreadAndRethrowsItsFailureInTheCaller) {
+    HandOver handOver;
+    std::atomic<int> woken{0};
+    handOver.setWake([&woken] { ++woken; });
+    std::thread::id ranOn;
+    std::string caught;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        handOver.synchronize([&ranOn] { ranOn = std::this_thread::get_id(); });
+        try {
+            handOver.synchronize([] { throw std::runtime_error("disk full"); });
+        } catch (const std::runtime_error& error) {
+            caught = error.what();
+        }
+        done = true;
+        handOver.notify();
+    });
+    handOver.serviceUntil([&done] { return done.load(); });
+    worker.join();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(caught, "disk full");
+    EXPECT_EQ(woken, 2);
+}
+
+TEST(HandOver, RunPendingRunsWhatIsQueuedAndReturns) {
+    HandOver handOver;
+    std::atomic<bool> queued{false};
+    handOver.setWake([&queued] { queued = true; });
+    int calls = 0;
+    std::thread worker([&] { handOver.synchronize([&calls] { ++calls; }); });
+    while (!queued) {
+        std::this_thread::yield();
+    }
+    while (calls == 0) {
+        handOver.runPending();
+    }
+    worker.join();
+    EXPECT_EQ(calls, 1);
+    handOver.runPending();  // nothing queued: returns at once
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
