@@ -35,7 +35,6 @@ std::array<double, TimedApplication::KindCount> EventMicroseconds{};
 std::array<uint64_t, TimedApplication::KindCount> EventCounts{};
 int EventDepth = 0;
 
-
 TimedApplication::Kind kindOf(const QEvent& event) {
     if (event.type() >= QEvent::User) {
         return TimedApplication::HandOvers;  // the program's one event type of its own

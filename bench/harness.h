@@ -5,11 +5,11 @@
 // resident size.
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>

@@ -210,10 +210,10 @@ void latency(double seconds) {
         milliseconds[i] = std::chrono::duration<double, std::milli>(shown[i] - written[i]).count();
     }
     std::sort(milliseconds.begin(), milliseconds.end());
-    std::printf("latency at 72/s: median %.3f ms, 99th percentile %.3f ms, max %.3f ms (%zu "
-                "sentences)\n",
-                percentile(milliseconds, 0.5), percentile(milliseconds, 0.99), milliseconds.back(),
-                count);
+    std::printf(
+        "latency at 72/s: median %.3f ms, 99th percentile %.3f ms, max %.3f ms (%zu "
+        "sentences)\n",
+        percentile(milliseconds, 0.5), percentile(milliseconds, 0.99), milliseconds.back(), count);
 }
 
 void printIdle(const char* label, const CpuTime& before, const CpuTime& after,

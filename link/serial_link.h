@@ -53,6 +53,10 @@ public:
 private:
     struct Port;
     void close();
+    Port* currentPort() const;
+    // Waits up to waitMs for bytes and appends them to the buffer: SerialOk when some came,
+    // SerialTimeout when none did, else the failure (SerialDeviceLost once the device is gone).
+    int readMore(Port& port, int waitMs);
     void setError(int code) { lastError_.store(code); }
 
     std::unique_ptr<Port> port_;

@@ -8,14 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 
 #include "link/com_names.h"
 #include "link/serial_link.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int SendStallMs = 2000;  // a send gives up when the device takes no byte for this long
 
@@ -37,11 +34,6 @@ speed_t speedOf(int baud) {
 void raiseModemLines(int fd) {
     int lines = TIOCM_DTR | TIOCM_RTS;
     ioctl(fd, TIOCMBIS, &lines);  // a pty has no modem lines: its refusal is harmless
-}
-
-int msUntil(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 }  // namespace
@@ -162,68 +154,32 @@ void TBlockSerial::send(std::string_view text) {
     setError(SerialOk);
 }
 
-std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view terminator) {
-    int code = SerialOk;
-    return receiveTerminated(timeoutMs, terminator, code);
+TBlockSerial::Port* TBlockSerial::currentPort() const {
+    std::lock_guard lock(portMutex_);
+    return port_.get();
 }
 
-std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view terminator, int& code) {
-    Port* port = nullptr;
-    {
-        std::lock_guard lock(portMutex_);
-        port = port_.get();
+int TBlockSerial::readMore(Port& port, int waitMs) {
+    if (port.lost) {
+        return SerialDeviceLost;
     }
-    auto fail = [this, &code](int error) {
-        code = error;
-        setError(error);
-        return std::string();
-    };
-    if (port == nullptr) {
-        return fail(SerialNotOpen);
+    pollfd readable{port.fd, POLLIN, 0};
+    int ready = poll(&readable, 1, waitMs);
+    if (ready == 0) {
+        return SerialTimeout;
     }
-    const Clock::time_point giveUp =
-        Clock::now() + std::chrono::milliseconds(timeoutMs + ReceiveOverrunMs);
-    std::size_t searchFrom = 0;
-    for (;;) {
-        std::size_t end = buffer_.find(terminator, searchFrom);
-        if (end != std::string::npos) {
-            std::string line = buffer_.substr(0, end);
-            buffer_.erase(0, end + terminator.size());
-            code = SerialOk;
-            setError(SerialOk);
-            return line;
-        }
-        // A terminator may be split across reads: search again from its possible start.
-        searchFrom =
-            buffer_.size() >= terminator.size() ? buffer_.size() - terminator.size() + 1 : 0;
-        if (buffer_.size() >= MaxLineBytes) {
-            buffer_.erase(0, searchFrom);  // noise: keep only what may begin a terminator
-            return fail(SerialLineTooLong);
-        }
-        if (port->lost) {
-            return fail(SerialDeviceLost);
-        }
-        int overrunLeft = msUntil(giveUp);
-        if (overrunLeft == 0) {
-            return fail(SerialLineTooLong);
-        }
-        pollfd readable{port->fd, POLLIN, 0};
-        int ready = poll(&readable, 1, std::min(timeoutMs, overrunLeft));
-        if (ready == 0) {
-            return fail(timeoutMs <= overrunLeft ? SerialTimeout : SerialLineTooLong);
-        }
-        if (ready < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(SerialIoFailed);
-        }
-        char chunk[4096];
-        ssize_t n = ::read(port->fd, chunk, sizeof chunk);
-        if (n > 0) {
-            buffer_.append(chunk, static_cast<std::size_t>(n));
-        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-            port->lost = true;  // end of file or EIO: the device has gone away
-        }
+    if (ready < 0) {
+        return errno == EINTR ? SerialOk : SerialIoFailed;
     }
+    char chunk[4096];
+    ssize_t n = ::read(port.fd, chunk, sizeof chunk);
+    if (n > 0) {
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+        return SerialOk;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        return SerialOk;
+    }
+    port.lost = true;  // end of file or EIO: the device has gone away
+    return SerialDeviceLost;
 }

@@ -11,24 +11,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "link/serial_link.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr DWORD SendStallMs = 2000;  // a send gives up when the device takes no byte this long
 // How much longer than its own time-out an operation is waited for before it is cancelled: a
 // guard against a driver that does not keep its time-outs.
 constexpr DWORD DriverGraceMs = 1000;
 constexpr DWORD DriverBufferBytes = 4096;
-
-int msUntil(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
 
 // A read completes when all the bytes it asks for have come, however long that takes (a receive
 // asks only for bytes the driver holds, or for one, and cancels the read after its time-out);
@@ -263,59 +255,19 @@ void TBlockSerial::send(std::string_view text) {
     setError(SerialOk);
 }
 
-std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view terminator) {
-    int code = SerialOk;
-    return receiveTerminated(timeoutMs, terminator, code);
+TBlockSerial::Port* TBlockSerial::currentPort() const {
+    std::lock_guard lock(portMutex_);
+    return port_.get();
 }
 
-std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view terminator, int& code) {
-    Port* port = nullptr;
-    {
-        std::lock_guard lock(portMutex_);
-        port = port_.get();
+int TBlockSerial::readMore(Port& port, int waitMs) {
+    if (port.lost) {
+        return SerialDeviceLost;
     }
-    auto fail = [this, &code](int error) {
-        code = error;
-        setError(error);
-        return std::string();
-    };
-    if (port == nullptr) {
-        return fail(SerialNotOpen);
+    const std::size_t gathered = buffer_.size();
+    const DWORD error = port.readInto(buffer_, static_cast<DWORD>(std::max(0, waitMs)));
+    if (error != ERROR_SUCCESS) {
+        return port.failureOf(error);
     }
-    const Clock::time_point giveUp =
-        Clock::now() + std::chrono::milliseconds(timeoutMs + ReceiveOverrunMs);
-    std::size_t searchFrom = 0;
-    for (;;) {
-        std::size_t end = buffer_.find(terminator, searchFrom);
-        if (end != std::string::npos) {
-            std::string line = buffer_.substr(0, end);
-            buffer_.erase(0, end + terminator.size());
-            code = SerialOk;
-            setError(SerialOk);
-            return line;
-        }
-        // A terminator may be split across reads: search again from its possible start.
-        searchFrom =
-            buffer_.size() >= terminator.size() ? buffer_.size() - terminator.size() + 1 : 0;
-        if (buffer_.size() >= MaxLineBytes) {
-            buffer_.erase(0, searchFrom);  // noise: keep only what may begin a terminator
-            return fail(SerialLineTooLong);
-        }
-        if (port->lost) {
-            return fail(SerialDeviceLost);
-        }
-        int overrunLeft = msUntil(giveUp);
-        if (overrunLeft == 0) {
-            return fail(SerialLineTooLong);
-        }
-        const std::size_t gathered = buffer_.size();
-        const DWORD error = port->readInto(
-            buffer_, static_cast<DWORD>(std::max(0, std::min(timeoutMs, overrunLeft))));
-        if (error != ERROR_SUCCESS) {
-            return fail(port->failureOf(error));
-        }
-        if (buffer_.size() == gathered) {
-            return fail(timeoutMs <= overrunLeft ? SerialTimeout : SerialLineTooLong);
-        }
-    }
+    return buffer_.size() == gathered ? SerialTimeout : SerialOk;
 }

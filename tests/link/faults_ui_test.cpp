@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "recording/recorder.h"
+#include "tests/support/sentences.h"
 #include "tests/support/tiny_disk.h"
 #include "tests/support/window_fixture.h"
 
@@ -15,12 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 const std::string Header =
     "#cas[ms]\ttlak L[Pa]\ttlak P[Pa]\ttlak dif.[Pa]\totacky[rpm]\ttelota[C]\tnapeti[V]\r\n";
-
-std::string sentence(int left) {
-    std::string field = std::to_string(left);
-    return "$ZWQVY," + std::string(6 - field.size(), ' ') + field +
-           ",      ,  1250,      , 25.3,12.6,  850\r\n";
-}
 
 double cpuSeconds() {
     rusage usage{};
@@ -70,7 +65,7 @@ TEST_F(FaultsTest, AVanishedDeviceLosesNoRecordedLineAndACommandBringsItBack) {
     startWindow();
     startRecording();
     for (int i = 0; i < 20; ++i) {
-        device.sendRaw(sentence(1000 + i));
+        device.sendRaw(sentenceWithLeft(1000 + i));
     }
     ASSERT_TRUE(waitFor([&] { return form->St_tlak_l->text() == "1019 Pa"; }));
     ASSERT_TRUE(

@@ -1,30 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <sstream>
 
 #include "app/settings.h"
 #include "plot/plot_script.h"
 #include "recording/recorder.h"
+#include "tests/support/gnuplot_output.h"
 #include "tests/support/window_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The qt terminal under the offscreen platform warns about two window operations that the
-// platform does not have; these lines say nothing about the script.
-std::string withoutOffscreenWarnings(const std::string& errors) {
-    std::istringstream lines(errors);
-    std::string kept;
-    for (std::string line; std::getline(lines, line);) {
-        if (line != "This plugin does not support propagateSizeHints()" &&
-            line != "This plugin does not support raise()") {
-            kept += line + "\n";
-        }
-    }
-    return kept;
-}
 
 void writeScript(const fs::path& file, const std::string& text) {
     writeFileBytes(file, "#!/bin/sh\n" + text);

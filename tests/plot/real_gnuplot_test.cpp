@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "plot/plot_script.h"
+#include "tests/support/gnuplot_output.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -29,20 +29,6 @@ std::string recordFileBytes() {
                  std::to_string(800 + 25 * i) + "\t23.5\t" + voltages[i % 3] + "\r\n";
     }
     return bytes;
-}
-
-// The qt terminal under the offscreen platform warns about two window operations that the
-// platform does not have; these lines say nothing about the script.
-std::string withoutOffscreenWarnings(const std::string& errors) {
-    std::istringstream lines(errors);
-    std::string kept;
-    for (std::string line; std::getline(lines, line);) {
-        if (line != "This plugin does not support propagateSizeHints()" &&
-            line != "This plugin does not support raise()") {
-            kept += line + "\n";
-        }
-    }
-    return kept;
 }
 
 struct GnuplotRun {

@@ -7,18 +7,13 @@
 #include "recording/confirmation_panels.h"
 #include "recording/recorder.h"
 #include "recording/tick.h"
+#include "tests/support/sentences.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
 
 const std::string Header =
     "#cas[ms]\ttlak L[Pa]\ttlak P[Pa]\ttlak dif.[Pa]\totacky[rpm]\ttelota[C]\tnapeti[V]\r\n";
-
-std::string sentence(int left) {
-    std::string field = std::to_string(left);
-    return "$ZWQVY," + std::string(6 - field.size(), ' ') + field +
-           ",      ,  1250,      , 25.3,12.6,  850\r\n";
-}
 
 // A recording window with an instrument on COM2 that reports the averaging window `window`
 // and accepts every set-window command.
@@ -61,7 +56,7 @@ protected:
     // Sends a sentence and waits until it is shown and, while a recording runs, recorded.
     void sendAndShow(int left) {
         uint64_t recorded = RecordFile ? RecordFile->bytesAccepted() : 0;
-        instrument->sendRaw(sentence(left));
+        instrument->sendRaw(sentenceWithLeft(left));
         QString expected = QString("%1 Pa").arg(left);
         ASSERT_TRUE(waitFor([&] { return form->St_tlak_l->text() == expected; }));
         if (form->Tl_zastavit_zaznam->isEnabled()) {
@@ -195,7 +190,7 @@ TEST_F(RecorderTest, SentencesDuringTheQuestionUpdateTheReadOutsAndRecordNothing
             return;
         }
         during->stop();
-        instrument->sendRaw(sentence(1111) + sentence(2222));
+        instrument->sendRaw(sentenceWithLeft(1111) + sentenceWithLeft(2222));
         updatedDuringWait = waitFor([&] { return form->St_tlak_l->text() == "2222 Pa"; }) &&
                             form->Tl_spustit_zaznam->isEnabled() &&
                             !form->Tl_zastavit_zaznam->isEnabled();
