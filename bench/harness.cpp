@@ -206,19 +206,24 @@ SimProcess& Session::startSimulator(bool silent) {
     return *sim_;
 }
 
-TForm1& Session::startWindow(std::function<void()> afterDecode) {
+TForm1& Session::startWindow(std::function<void()> afterDecode, bool oneHandOver) {
     form_ = std::make_unique<TForm1>();
     form_->show();
     DecodedSentences = 0;
-    WorkerSentenceCalls.decodeSentence = [afterDecode](const std::string& sentence) {
-        bool decoded = DecodeSentence(sentence);
-        if (decoded) {
-            ++DecodedSentences;
-            if (afterDecode) {
-                afterDecode();
-            }
+    std::function<void()> writeRecordLine = WorkerSentenceCalls.writeRecordLine;
+    WorkerSentenceCalls.decodeSentence = [=](const std::string& sentence) {
+        if (!DecodeSentence(sentence)) {
+            return false;
         }
-        return decoded;
+        ++DecodedSentences;
+        if (afterDecode) {
+            afterDecode();
+        }
+        if (oneHandOver) {
+            writeRecordLine();
+            return false;
+        }
+        return true;
     };
     StopReceiveWorker();  // a worker takes its calls when it starts
     StartReceiveWorker();

@@ -5,6 +5,7 @@
 // resident size.
 #include <sys/types.h>
 
+#include <QApplication>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -18,8 +19,6 @@
 #include "app/TForm1.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/support/temp_dir.h"
-
-#include <QApplication>
 
 namespace bench {
 
@@ -94,7 +93,10 @@ public:
     SimProcess& sim() { return *sim_; }
     // Creates and shows the window, then restarts the worker so that it counts the decoded
     // sentences and calls afterDecode (if set) right after each one has updated the read-outs.
-    TForm1& startWindow(std::function<void()> afterDecode = {});
+    // With oneHandOver, the record line is written inside the same hand-over, and the worker,
+    // told that nothing was decoded, hands nothing more over: as a worker would run that hands
+    // both calls over in one.
+    TForm1& startWindow(std::function<void()> afterDecode = {}, bool oneHandOver = false);
     TForm1& form() { return *form_; }
 
 private:

@@ -2,16 +2,19 @@
 // window, the serial link, the receive worker, the read-outs and the recorder) on the
 // offscreen platform, fed by the instrument simulator through a pty.
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,16 +39,29 @@ constexpr uint64_t MemorySampleEvery = 100'000;
 // The memory run reports where it got to when the program is slower than this allows.
 constexpr auto MemoryLimit = 600s;
 
+// Set by --hide-readouts: the six read-outs are hidden, so that their texts change without being
+// painted; the figures then show what the program costs without that painting.
+bool HideReadouts = false;
+// Set by --one-hand-over: one hand-over per sentence instead of two (see Session::startWindow).
+bool OneHandOver = false;
+
+TForm1& startProgram(Session& session, std::function<void()> afterDecode = {}) {
+    TForm1& form = session.startWindow(std::move(afterDecode), OneHandOver);
+    if (HideReadouts) {
+        for (QLabel* readout : {form.St_tlak_l, form.St_tlak_r, form.St_tlak_dif, form.St_otacky,
+                                form.St_teplota, form.St_napeti}) {
+            readout->hide();
+        }
+    }
+    return form;
+}
+
 double secondsOf(Clock::duration span) {
     return std::chrono::duration<double>(span).count();
 }
 
 std::chrono::milliseconds millisecondsOf(double seconds) {
     return std::chrono::milliseconds(std::llround(seconds * 1000));
-}
-
-double mebibytes(uint64_t bytes) {
-    return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
 // The CPU the program used while n sentences went through it.
@@ -102,7 +118,7 @@ void throughput(double seconds) {
     simulatorAlone(seconds);
     Session session;
     SimProcess& sim = session.startSimulator();
-    TForm1& form = session.startWindow();
+    TForm1& form = startProgram(session);
     runEventsFor(StartupSettle);
     startRecording(form);
     uint64_t sentBefore = sim.sentencesSent();
@@ -159,10 +175,55 @@ void costAt(SimProcess& sim, double rate, double seconds, const char* label) {
     printUiBreakdown(events, counts, sentences);
 }
 
+// What a thread wake-up costs on this machine, with no work at all: a thread waits in poll() on a
+// pipe, the main thread writes a byte at the line's rate and waits until the thread has said so
+// on a condition variable. Each round trip wakes a thread three times: the main thread at its
+// deadline, the poller, and the main thread again.
+void wakeupBaseline(double seconds) {
+    const int rounds = static_cast<int>(seconds * LineRate);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        throw std::runtime_error("pipe");
+    }
+    std::mutex mutex;
+    std::condition_variable acknowledged;
+    int done = 0;
+    std::thread poller([&] {
+        for (int i = 0; i < rounds; ++i) {
+            pollfd readable{pipeFds[0], POLLIN, 0};
+            char byte = 0;
+            if (poll(&readable, 1, -1) != 1 || read(pipeFds[0], &byte, 1) != 1) {
+                break;
+            }
+            std::lock_guard lock(mutex);
+            ++done;
+            acknowledged.notify_all();
+        }
+    });
+    const auto period = std::chrono::duration_cast<Clock::duration>(1s / LineRate);
+    Clock::time_point next = Clock::now();
+    CpuTime before = cpuTime();
+    for (int i = 0; i < rounds; ++i) {
+        std::this_thread::sleep_until(next += period);
+        if (write(pipeFds[1], "x", 1) != 1) {
+            break;
+        }
+        std::unique_lock lock(mutex);
+        acknowledged.wait(lock, [&] { return done > i; });
+    }
+    CpuTime after = cpuTime();
+    poller.join();
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    std::printf("wake-up baseline at 72/s: %.1f us of CPU per thread wake-up (bare threads)\n",
+                (after.process - before.process).count() / (3.0 * rounds));
+}
+
 void cost(double seconds) {
+    wakeupBaseline(seconds);
     Session session;
     SimProcess& sim = session.startSimulator();
-    TForm1& form = session.startWindow();
+    TForm1& form = startProgram(session);
     runEventsFor(StartupSettle);
     startRecording(form);
     costAt(sim, LineRate, seconds, "at 72/s");
@@ -184,10 +245,10 @@ void latency(double seconds) {
     std::vector<Clock::time_point> written(count);
     std::vector<Clock::time_point> shown;
     shown.reserve(count);
+    PtyLine line;  // outlives the window, which has it open
     Session session;
-    PtyLine line;
     session.config().linkPort("COM2", line.devicePath());
-    session.startWindow([&shown] { shown.push_back(Clock::now()); });
+    startProgram(session, [&shown] { shown.push_back(Clock::now()); });
     runEventsFor(StartupSettle);
     std::thread writer([&] {
         const auto period = std::chrono::duration_cast<Clock::duration>(1s / LineRate);
@@ -225,7 +286,7 @@ void printIdle(const char* label, const CpuTime& before, const CpuTime& after,
 }
 
 void idleWindow(Session& session, double seconds, const char* label) {
-    session.startWindow();
+    startProgram(session);
     runEventsFor(StartupSettle);
     CpuTime before = cpuTime();
     Clock::time_point start = Clock::now();
@@ -239,7 +300,7 @@ void idlePanel(double seconds) {
     Session session;
     session.startSimulator();
     writeFileBytes(session.workDir() / "QVzaznam.txt", "#\r\n");
-    TForm1& form = session.startWindow();
+    TForm1& form = startProgram(session);
     runEventsFor(StartupSettle);
     CpuTime before{};
     CpuTime after{};
@@ -283,7 +344,8 @@ void idle(double seconds) {
 }
 
 void printResident(const char* when, Clock::time_point start) {
-    std::printf("memory: resident %.1f MiB %s (at %.0f s)\n", mebibytes(residentBytes()), when,
+    std::printf("memory: resident %llu KiB %s (at %.0f s)\n",
+                static_cast<unsigned long long>(residentBytes() / 1024), when,
                 secondsOf(Clock::now() - start));
     std::fflush(stdout);
 }
@@ -292,7 +354,7 @@ void memory(uint64_t sentences) {
     Clock::time_point start = Clock::now();
     Session session;
     SimProcess& sim = session.startSimulator();
-    TForm1& form = session.startWindow();
+    TForm1& form = startProgram(session);
     runEventsFor(StartupSettle);
     printResident("after start-up", start);
     startRecording(form);
@@ -319,39 +381,52 @@ struct Arguments {
     std::string measurement;
     std::optional<double> seconds;
     uint64_t sentences = 1'000'000;
+    bool hideReadouts = false;
+    bool oneHandOver = false;
 };
+
+constexpr std::array<std::string_view, 6> Measurements = {"throughput", "cost",   "latency",
+                                                          "idle",       "memory", "all"};
 
 constexpr std::string_view Usage =
     "usage: quovera-bench throughput|cost|latency|idle|memory|all [--seconds S] [--sentences N]\n"
-    "  --seconds S    the span of each measurement (default 10; latency 20)\n"
-    "  --sentences N  how many sentences memory records (default 1000000)\n";
+    "                     [--hide-readouts] [--one-hand-over]\n"
+    "  --seconds S       the span of each measurement (default 10; latency 20)\n"
+    "  --sentences N     how many sentences memory records (default 1000000)\n"
+    "  --hide-readouts   hide the six read-outs: their texts change, nothing is painted\n"
+    "  --one-hand-over   decode and record each sentence in one hand-over instead of two\n";
 
+// Nothing when the arguments are not understood; a value that is not a number throws.
 std::optional<Arguments> parseArguments(int argc, char** argv) {
-    if (argc < 2) {
+    if (argc < 2 ||
+        std::find(Measurements.begin(), Measurements.end(), argv[1]) == Measurements.end()) {
         return std::nullopt;
     }
     Arguments parsed;
     parsed.measurement = argv[1];
-    for (int i = 2; i + 1 < argc; i += 2) {
+    for (int i = 2; i < argc; ++i) {
         std::string_view option = argv[i];
-        if (option == "--seconds") {
-            parsed.seconds = std::stod(argv[i + 1]);
-        } else if (option == "--sentences") {
-            parsed.sentences = std::stoull(argv[i + 1]);
+        bool hasValue = i + 1 < argc;
+        if (option == "--hide-readouts") {
+            parsed.hideReadouts = true;
+        } else if (option == "--one-hand-over") {
+            parsed.oneHandOver = true;
+        } else if (option == "--seconds" && hasValue) {
+            parsed.seconds = std::stod(argv[++i]);
+        } else if (option == "--sentences" && hasValue) {
+            parsed.sentences = std::stoull(argv[++i]);
         } else {
             return std::nullopt;
         }
     }
-    return (argc % 2 == 0) ? std::optional(parsed) : std::nullopt;
+    return parsed;
 }
 
-bool run(const Arguments& arguments) {
-    const std::string& m = arguments.measurement;
-    bool all = m == "all";
-    bool known = all;
-    auto wanted = [&](const char* name) {
-        known = known || m == name;
-        return all || m == name;
+void run(const Arguments& arguments) {
+    HideReadouts = arguments.hideReadouts;
+    OneHandOver = arguments.oneHandOver;
+    auto wanted = [&](std::string_view name) {
+        return arguments.measurement == name || arguments.measurement == "all";
     };
     if (wanted("throughput")) {
         throughput(arguments.seconds.value_or(10));
@@ -368,7 +443,6 @@ bool run(const Arguments& arguments) {
     if (wanted("memory")) {
         memory(arguments.sentences);
     }
-    return known;
 }
 
 }  // namespace
@@ -379,7 +453,12 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string_view(argv[1]) == "serve-sim") {
         return bench::serveSimulator(argv[2], std::string_view(argv[3]) == "silent");
     }
-    std::optional<bench::Arguments> arguments = bench::parseArguments(argc, argv);
+    std::optional<bench::Arguments> arguments;
+    try {
+        arguments = bench::parseArguments(argc, argv);
+    } catch (const std::exception&) {
+        // a value that is not a number: the usage below tells what is wanted
+    }
     if (!arguments) {
         std::cerr << bench::Usage;
         return 2;
@@ -388,10 +467,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bench::TimedApplication application(argc, argv);
     try {
-        if (!bench::run(*arguments)) {
-            std::cerr << bench::Usage;
-            return 2;
-        }
+        bench::run(*arguments);
     } catch (const std::exception& error) {
         std::cerr << "quovera-bench: " << error.what() << "\n";
         return 1;

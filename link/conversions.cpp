@@ -168,7 +168,7 @@ void roundToDigits(DecimalForm& form, int k) {
         if (i >= 0) {
             ++form.digits[static_cast<std::size_t>(i)];
         } else {
-            form.digits = "1";
+            form.digits.assign(1, '1');
             ++form.e;
         }
     }
