@@ -79,6 +79,19 @@ TEST_F(ReadoutsTest, ShowsEachFieldWithItsUnit) {
     }
 }
 
+TEST_F(ReadoutsTest, AFastBurstEndsShowingItsLastSentence) {
+    std::string burst;
+    for (int left = 2000; left < 2050; ++left) {
+        burst += sentence("  " + std::to_string(left), "  1250", " 25.3", "12.6", "  850") + "\r\n";
+    }
+    instrument->sendRaw(burst);
+    EXPECT_TRUE(waitFor([this] { return form->St_tlak_l->text() == "2049 Pa"; }, 5000));
+    EXPECT_EQ(PressureLeft, 2049);
+    QTest::qWait(50);
+    EXPECT_EQ(form->St_tlak_l->text(), "2049 Pa") << "no older text comes after the last";
+    EXPECT_EQ(form->St_tlak_dif->text(), "799 Pa");
+}
+
 TEST_F(ReadoutsTest, IgnoresLinesThatAreNoSentence) {
     PressureLeft = -1;
     std::string valid = sentence("  1000", "  1250", " 25.3", "12.6", "  850");
