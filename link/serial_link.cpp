@@ -14,6 +14,11 @@ int msUntil(Clock::time_point deadline) {
 
 }  // namespace
 
+TBlockSerial::Port* TBlockSerial::currentPort() const {
+    std::lock_guard lock(portMutex_);
+    return port_.get();
+}
+
 std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view terminator) {
     int code = SerialOk;
     return receiveTerminated(timeoutMs, terminator, code);

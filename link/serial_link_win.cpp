@@ -255,11 +255,6 @@ void TBlockSerial::send(std::string_view text) {
     setError(SerialOk);
 }
 
-TBlockSerial::Port* TBlockSerial::currentPort() const {
-    std::lock_guard lock(portMutex_);
-    return port_.get();
-}
-
 int TBlockSerial::readMore(Port& port, int waitMs) {
     if (port.lost) {
         return SerialDeviceLost;
