@@ -3,6 +3,7 @@
 #include <string>
 
 // UI thread: restarts the watchdog, stores the sentence's fields in the latest readings and
-// writes the six read-outs. A sentence with a field that does not convert is dropped whole
+// writes the six read-outs (at most every 10 ms: texts that come sooner are shown when the
+// 10 ms are up, the latest winning). A sentence with a field that does not convert is dropped whole
 // (false): nothing changes, and the watchdog blanks the read-outs if no good sentence follows.
 bool DecodeSentence(const std::string& sentence);

@@ -25,10 +25,6 @@ void waitForAnswer(QWidget* panel, const int32_t& answer) {
     WaitingPanel = nullptr;
 }
 
-bool questionPending() {
-    return WaitingPanel != nullptr;
-}
-
 void cancelPendingQuestion() {
     if (WaitingPanel == Form1->Panel1) {
         OverwriteAnswer = AnswerNo;

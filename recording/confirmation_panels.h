@@ -15,7 +15,5 @@ extern int32_t WindowAnswer;
 // Shows the panel and handles events, sleeping until the next one, until the answer is set.
 // The worker's handed-over calls go on running meanwhile.
 void waitForAnswer(QWidget* panel, const int32_t& answer);
-// True while a panel waits for its answer.
-bool questionPending();
 // Answers a waiting question with "NE" and marks the start in progress as cancelled.
 void cancelPendingQuestion();
