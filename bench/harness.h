@@ -59,6 +59,23 @@ private:
     std::FILE* fromChild_ = nullptr;
 };
 
+// The usual Qt design of such a tool, for comparison (peer_qt PORT [RECORD]: QSerialPort on the UI
+// thread, six QLabels, each line appended to RECORD); ended when destroyed.
+class PeerProcess {
+public:
+    PeerProcess(const std::filesystem::path& executable, const std::filesystem::path& port,
+                const std::filesystem::path& record);
+    ~PeerProcess();
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    // CPU time of every thread of the process so far.
+    Microseconds cpuTime() const;
+
+private:
+    pid_t pid_ = -1;
+};
+
 // The child's side of SimProcess: answers "rate N" and "sent" on stdin until it closes.
 int serveSimulator(const std::filesystem::path& configDir, bool silent);
 
@@ -126,6 +143,8 @@ struct CpuTime {
     Microseconds uiThread;  // the calling thread, which runs the event loop
 };
 CpuTime cpuTime();
+// CPU time of every thread of this process, to the nanosecond.
+Microseconds processCpuTime();
 uint64_t residentBytes();
 
 }  // namespace bench

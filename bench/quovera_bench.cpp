@@ -219,6 +219,78 @@ void wakeupBaseline(double seconds) {
                 (after.process - before.process).count() / (3.0 * rounds));
 }
 
+// The baseline's executable: PEER_QT, else the one this benchmark's build made.
+std::filesystem::path peerExecutable() {
+    if (const char* path = std::getenv("PEER_QT")) {
+        return path;
+    }
+#ifdef QUOVERA_PEER_QT
+    return QUOVERA_PEER_QT;
+#else
+    throw std::runtime_error(
+        "peer: set PEER_QT to the peer_qt program, or configure with "
+        "-DQUOVERA_PEER_QT_SOURCE=<its source directory>");
+#endif
+}
+
+struct SpanCost {
+    double perSentence;  // us
+    double percentOfCore;
+};
+
+// CPU that cpu() counts over a span of the simulator streaming at the line's rate.
+SpanCost costAtLineRate(SimProcess& sim, const std::function<Microseconds()>& cpu, double seconds) {
+    sim.setRate(LineRate);
+    runEventsFor(Warmup);
+    Microseconds before = cpu();
+    uint64_t sentBefore = sim.sentencesSent();
+    Clock::time_point start = Clock::now();
+    runEventsFor(millisecondsOf(seconds));
+    Microseconds used = cpu() - before;
+    uint64_t sent = sim.sentencesSent() - sentBefore;
+    double span = secondsOf(Clock::now() - start);
+    sim.setRate(0);
+    return {sent > 0 ? used.count() / static_cast<double>(sent) : 0,
+            100 * used.count() / 1e6 / span};
+}
+
+void printSpanCost(const char* who, bool recording, const SpanCost& cost) {
+    std::printf("peer: %s, %s: %.1f us/sentence, %.2f %% of one core\n", who,
+                recording ? "recording" : "no recording", cost.perSentence, cost.percentOfCore);
+}
+
+// The usual Qt design of such a tool and then the program, one after the other, on the same
+// display and the same simulator stream at the line's rate, without and with a recording.
+void peer(double seconds) {
+    const std::filesystem::path executable = peerExecutable();
+    Session session;
+    SimProcess& sim = session.startSimulator();
+    const std::filesystem::path port = session.config().path() / "quovera" / "ports" / "COM2";
+    std::array<SpanCost, 2> baseline{};
+    std::array<SpanCost, 2> program{};
+    for (bool recording : {false, true}) {
+        PeerProcess peerProcess(executable, port,
+                                recording ? session.workDir() / "peer-record.txt" : "");
+        runEventsFor(StartupSettle);
+        baseline[recording] = costAtLineRate(
+            sim, [&peerProcess] { return peerProcess.cpuTime(); }, seconds);
+        printSpanCost("baseline (QSerialPort on the UI thread, six QLabels)", recording,
+                      baseline[recording]);
+    }
+    TForm1& form = startProgram(session);
+    runEventsFor(StartupSettle);
+    program[0] = costAtLineRate(sim, processCpuTime, seconds);
+    printSpanCost("program", false, program[0]);
+    startRecording(form);
+    program[1] = costAtLineRate(sim, processCpuTime, seconds);
+    printSpanCost("program", true, program[1]);
+    runEventsFor(300ms);
+    stopRecording(form);
+    std::printf("peer: ratio program / baseline per sentence: %.2f without recording, %.2f with\n",
+                program[0].perSentence / baseline[0].perSentence,
+                program[1].perSentence / baseline[1].perSentence);
+}
+
 void cost(double seconds) {
     wakeupBaseline(seconds);
     Session session;
@@ -385,16 +457,17 @@ struct Arguments {
     bool oneHandOver = false;
 };
 
-constexpr std::array<std::string_view, 6> Measurements = {"throughput", "cost",   "latency",
-                                                          "idle",       "memory", "all"};
+constexpr std::array<std::string_view, 7> Measurements = {"throughput", "cost", "latency", "idle",
+                                                          "memory",     "peer", "all"};
 
 constexpr std::string_view Usage =
-    "usage: quovera-bench throughput|cost|latency|idle|memory|all [--seconds S] [--sentences N]\n"
-    "                     [--hide-readouts] [--one-hand-over]\n"
+    "usage: quovera-bench throughput|cost|latency|idle|memory|peer|all [--seconds S]\n"
+    "                     [--sentences N] [--hide-readouts] [--one-hand-over]\n"
     "  --seconds S       the span of each measurement (default 10; latency 20)\n"
     "  --sentences N     how many sentences memory records (default 1000000)\n"
     "  --hide-readouts   hide the six read-outs: their texts change, nothing is painted\n"
-    "  --one-hand-over   decode and record each sentence in one hand-over instead of two\n";
+    "  --one-hand-over   decode and record each sentence in one hand-over instead of two\n"
+    "peer runs the baseline program PEER_QT (default: the one built with the benchmark).\n";
 
 // Nothing when the arguments are not understood; a value that is not a number throws.
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -442,6 +515,9 @@ void run(const Arguments& arguments) {
     }
     if (wanted("memory")) {
         memory(arguments.sentences);
+    }
+    if (wanted("peer")) {
+        peer(arguments.seconds.value_or(10));
     }
 }
 
