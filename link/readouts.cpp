@@ -26,8 +26,8 @@ ReadoutTexts PendingTexts;
 QPointer<QTimer> PendingShow;
 
 void show(const ReadoutTexts& texts) {
-    QLabel* readouts[] = {Form1->St_tlak_l, Form1->St_tlak_r,  Form1->St_tlak_dif,
-                          Form1->St_otacky, Form1->St_teplota, Form1->St_napeti};
+    TReadout* readouts[] = {Form1->St_tlak_l, Form1->St_tlak_r,  Form1->St_tlak_dif,
+                            Form1->St_otacky, Form1->St_teplota, Form1->St_napeti};
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (readouts[i]->text() != texts[i]) {
             readouts[i]->setText(texts[i]);
@@ -88,7 +88,8 @@ void TForm1::Timer1Timer() {
     if (PendingShow) {
         PendingShow->stop();
     }
-    for (QLabel* readout : {St_tlak_l, St_tlak_r, St_tlak_dif, St_otacky, St_napeti, St_teplota}) {
+    for (TReadout* readout :
+         {St_tlak_l, St_tlak_r, St_tlak_dif, St_otacky, St_napeti, St_teplota}) {
         readout->setText(QString::fromUtf8(NoReadingText));
     }
 }

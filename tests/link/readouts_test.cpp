@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <array>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "link/number_format.h"
 #include "link/readings.h"
@@ -124,6 +128,164 @@ TEST_F(ReadoutsTest, BlankAfterASecondOfSilenceAndBackWithTheNextSentence) {
     auto shown = texts();
     EXPECT_EQ(shown[0], "1100 Pa");
     EXPECT_EQ(shown[5], "12.6 V");
+}
+
+bool isLime(QRgb pixel) {
+    return qGreen(pixel) > 128 && qRed(pixel) < 96 && qBlue(pixel) < 96;
+}
+
+// The columns of a read-out, in the window's grab, that hold lime pixels, inside its frame.
+struct InkColumns {
+    int first = -1;  // counted from the first column inside the frame
+    int last = -1;
+};
+
+InkColumns inkColumns(const QImage& window, const TReadout* readout) {
+    const QRect inside = readout->geometry().adjusted(1, 1, -1, -1);
+    InkColumns ink;
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            if (isLime(window.pixel(x, y))) {
+                ink.first = ink.first < 0 ? x - inside.left() : ink.first;
+                ink.last = x - inside.left();
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+TEST_F(ReadoutsTest, ATextTooWideIsDrawnSmallerAndWhole) {
+    // 101325 Pa, 351325 Pa, -250000 Pa, 12500 rpm (a motorcycle at its red line), 1.235E4 °C
+    ASSERT_TRUE(showsAfter(sentence("101325", "351325", "12345", "14.5", "12500")));
+    struct Shown {
+        const char* text;
+        TReadout* readout;
+        bool fitsAt27;
+    };
+    const Shown cases[] = {
+        {"101325 Pa", form->St_tlak_l, false},    {"351325 Pa", form->St_tlak_r, false},
+        {"-250000 Pa", form->St_tlak_dif, false}, {"12500 rpm", form->St_otacky, false},
+        {"1.235E4 °C", form->St_teplota, false},  {"14.5 V", form->St_napeti, true},
+    };
+    const QImage window = form->grab().toImage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(c.readout->text(), QString::fromUtf8(c.text));
+        const int size = c.readout->drawnFont().pixelSize();
+        EXPECT_EQ(size == 27, c.fitsAt27) << size;
+        InkColumns ink = inkColumns(window, c.readout);
+        ASSERT_GE(ink.first, 0) << "the text is drawn";
+        EXPECT_GE(ink.first, 2) << "no lime in the first columns inside the frame";
+        EXPECT_LE(ink.last, c.readout->width() - 2 - 3) << "nor in the last ones";
+        // All of the text's ink is there: as wide as the text's own ink at the size drawn.
+        const double wholeInk =
+            QFontMetricsF(c.readout->drawnFont()).tightBoundingRect(c.readout->text()).width();
+        EXPECT_NEAR(ink.last - ink.first + 1, wholeInk, 2.0);
+    }
+    EXPECT_EQ(form->St_tlak_l->drawnFont().family(), form->St_tlak_l->font().family());
+    EXPECT_TRUE(form->St_tlak_l->drawnFont().bold());
+    EXPECT_EQ(form->St_tlak_l->font().pixelSize(), 27) << "the read-out's own font stays";
+
+    ASSERT_TRUE(showsAfter(sentence("  1234", "  1200", " 25.3", "12.6", "  850")));
+    for (TReadout* readout : {form->St_tlak_l, form->St_tlak_r, form->St_tlak_dif, form->St_otacky,
+                              form->St_teplota, form->St_napeti}) {
+        EXPECT_EQ(readout->drawnFont().pixelSize(), 27) << readout->text().toStdString();
+    }
+}
+
+// The read-out as a framed label drew it, before texts too wide were drawn smaller.
+std::unique_ptr<QLabel> labelLike(const TReadout& readout) {
+    auto label = std::make_unique<QLabel>(readout.text());
+    label->setFont(readout.font());
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFrameStyle(readout.frameStyle());
+    label->setAutoFillBackground(true);
+    label->setPalette(readout.palette());
+    label->resize(readout.size());
+    return label;
+}
+
+TEST_F(ReadoutsTest, ATextThatFitsLooksAsAFramedLabelDrawsIt) {
+    ASSERT_TRUE(showsAfter(sentence("  1234", "  1000", " 25.3", "12.6", "  850")));
+    for (TReadout* readout :
+         {form->St_tlak_l, form->St_tlak_dif, form->St_otacky, form->St_teplota, form->St_napeti}) {
+        SCOPED_TRACE(readout->text().toStdString());
+        QImage drawn = readout->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage asLabel =
+            labelLike(*readout)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(drawn.size(), asLabel.size());
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                differing += drawn.pixel(x, y) != asLabel.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+QString accessibleText(QObject* readout) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(readout);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    return text ? text->text(0, text->characterCount()) : QString("(no Text interface)");
+}
+
+TEST_F(ReadoutsTest, AssistiveToolsReadWhatEachReadOutMeasuresAndShows) {
+    ASSERT_TRUE(showsAfter(sentence("  1234", "  1000", " 25.3", "12.6", "  850")));
+    struct Exposed {
+        TReadout* readout;
+        const char* name;
+        const char* text;
+    };
+    const Exposed cases[] = {
+        {form->St_tlak_l, "tlak L", "1234 Pa"},   {form->St_tlak_r, "tlak P", "1000 Pa"},
+        {form->St_tlak_dif, "dif.", "234 Pa"},    {form->St_otacky, "otáčky", "850 rpm"},
+        {form->St_teplota, "teplota", "25.3 °C"}, {form->St_napeti, "napětí", "12.6 V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.readout);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.name));
+        EXPECT_EQ(accessible->text(QAccessible::Value), QString::fromUtf8(c.text));
+        EXPECT_EQ(accessibleText(c.readout), QString::fromUtf8(c.text));
+    }
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(form->St_tlak_l)->textInterface();
+    QRect first = text->characterRect(0);
+    EXPECT_EQ(text->offsetAtPoint(first.center()), 0);
+    EXPECT_TRUE(form->St_tlak_l->rect().contains(form->St_tlak_l->mapFromGlobal(first.center())));
+
+    ASSERT_TRUE(waitFor([&] { return form->St_tlak_l->text() == "- "; }, 5000));
+    for (const auto& c : cases) {
+        EXPECT_EQ(accessibleText(c.readout), "- ") << c.name;
+    }
+}
+
+TEST_F(ReadoutsTest, AssistiveToolsHearOfChangesAtMostTwiceASecondAndOfTheLastOne) {
+    // Qt's offscreen platform has no accessibility bridge to receive the events; the read-out
+    // says each time it sends one.
+    std::vector<QString> toldForLeft;
+    QObject::connect(form->St_tlak_l, &TReadout::announced,
+                     [&toldForLeft](const QString& text) { toldForLeft.push_back(text); });
+    const auto streamFor = std::chrono::milliseconds(2000);
+    const auto start = std::chrono::steady_clock::now();
+    int left = 1000;
+    while (std::chrono::steady_clock::now() - start < streamFor) {
+        instrument->sendRaw(
+            sentence("  " + std::to_string(left++), "  1250", " 25.3", "12.6", "  850") + "\r\n");
+        QTest::qWait(14);  // about the line's 72 sentences a second
+    }
+    const std::string last = std::to_string(left - 1) + " Pa";
+    ASSERT_TRUE(waitFor([&] { return form->St_tlak_l->text().toStdString() == last; }, 5000));
+    QTest::qWait(700);  // the last change is told once the interval is up
+    ASSERT_FALSE(toldForLeft.empty());
+    EXPECT_GE(left - 1000, 50) << "many changes were made";
+    // 2 s of changes, and the one after the end: at most one each 500 ms, and one at the start.
+    EXPECT_LE(toldForLeft.size(), 6u);
+    EXPECT_EQ(toldForLeft.back().toStdString(), last) << "the last text is told";
 }
 
 }  // namespace

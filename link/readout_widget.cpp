@@ -1,0 +1,206 @@
+#include "link/readout_widget.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "link/readout_fit.h"
+
+namespace {
+
+// A text drawn smaller than this would no longer read at a glance; none of the program's
+// texts gets near it.
+constexpr int SmallestPixelSize = 8;
+// Black kept between the frame and a text that fills the box.
+constexpr double LeftMargin = 2;
+
+using Clock = std::chrono::steady_clock;
+
+// The read-out as assistive tools see it: static text named after what it measures, whose
+// Text interface gives the text as drawn.
+class ReadoutAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ReadoutAccessible(TReadout* readout)
+        : QAccessibleWidget(readout, QAccessible::StaticText) {}
+
+    TReadout* readout() const { return static_cast<TReadout*>(widget()); }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            return readout()->text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The text cannot be selected and has no caret.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+
+    QString text(int startOffset, int endOffset) const override {
+        return readout()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(readout()->text().size()); }
+
+    QRect characterRect(int offset) const override {
+        QRectF local = readout()->characterRect(offset);
+        if (local.isEmpty()) {
+            return {};
+        }
+        return QRect(readout()->mapToGlobal(local.topLeft().toPoint()), local.size().toSize());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return readout()->offsetAt(readout()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int) override {}  // the whole text is always in view
+
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        if (offset < 0 || offset >= characterCount()) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        return QStringLiteral("font-size:%1px;").arg(readout()->drawnFont().pixelSize());
+    }
+};
+
+QAccessibleInterface* accessibleReadout(const QString& className, QObject* object) {
+    if (className == QLatin1String(TReadout::staticMetaObject.className())) {
+        return new ReadoutAccessible(static_cast<TReadout*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TReadout::TReadout(const QString& text, QWidget* parent) : QFrame(parent), text_(text) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleReadout);
+        return true;
+    }();
+    (void)factoryInstalled;
+    setAttribute(Qt::WA_OpaquePaintEvent);  // paints all of itself: nothing beneath is drawn
+    announced_ = text_;
+    announceLater_.setSingleShot(true);
+    connect(&announceLater_, &QTimer::timeout, this, &TReadout::announce);
+    layOut();
+}
+
+void TReadout::setText(const QString& text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = text;
+    layOut();
+    update();
+    noteChangeForAssistiveTools();
+}
+
+QRectF TReadout::textRoom() const {
+    // Right inset as a framed label has it: half an "x" of the read-out's font.
+    const int rightInset = QFontMetrics(font()).horizontalAdvance(QLatin1Char('x')) / 2;
+    return QRectF(contentsRect()).adjusted(LeftMargin, 0, -rightInset, 0);
+}
+
+void TReadout::layOut() {
+    const QRectF room = textRoom();
+    const int size = fittingPixelSize(
+        font().pixelSize(), SmallestPixelSize,
+        [this](int pixelSize) {
+            QFont candidate = font();
+            candidate.setPixelSize(pixelSize);
+            return QFontMetricsF(candidate).horizontalAdvance(text_);
+        },
+        room.width());
+    drawnFont_ = font();
+    drawnFont_.setPixelSize(size);
+    QFontMetricsF metrics(drawnFont_);
+    laidOut_ = QStaticText(text_);
+    laidOut_.setTextFormat(Qt::PlainText);
+    laidOut_.prepare(QTransform(), drawnFont_);
+    origin_ = QPointF(room.right() - metrics.horizontalAdvance(text_),
+                      room.top() + (room.height() - metrics.height()) / 2);
+}
+
+QRectF TReadout::characterRect(int offset) const {
+    if (offset < 0 || offset >= text_.size()) {
+        return {};
+    }
+    QFontMetricsF metrics(drawnFont_);
+    return QRectF(origin_.x() + metrics.horizontalAdvance(text_.left(offset)), origin_.y(),
+                  metrics.horizontalAdvance(text_.mid(offset, 1)), metrics.height());
+}
+
+int TReadout::offsetAt(QPointF point) const {
+    for (int offset = 0; offset < text_.size(); ++offset) {
+        if (characterRect(offset).contains(point)) {
+            return offset;
+        }
+    }
+    return -1;
+}
+
+void TReadout::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(contentsRect(), palette().color(QPalette::Window));
+    painter.setFont(drawnFont_);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawStaticText(origin_, laidOut_);
+    drawFrame(&painter);
+}
+
+void TReadout::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        layOut();
+    }
+    QFrame::changeEvent(event);
+}
+
+void TReadout::resizeEvent(QResizeEvent* event) {
+    layOut();
+    QFrame::resizeEvent(event);
+}
+
+// Tells assistive tools of the new text, at once or, after an announcement less than the
+// interval ago, when the interval is up (the text of that moment). Paced whether or not a tool
+// listens: Qt drops the event when none does, and the pace costs at most two timer events a
+// second.
+void TReadout::noteChangeForAssistiveTools() {
+    if (announceLater_.isActive()) {
+        return;
+    }
+    std::chrono::milliseconds delay = announceDelay(Clock::now() - lastAnnounced_);
+    if (delay.count() == 0) {
+        announce();
+    } else {
+        announceLater_.start(delay);
+    }
+}
+
+void TReadout::announce() {
+    if (text_ == announced_) {
+        return;
+    }
+    QAccessibleTextUpdateEvent event(this, 0, announced_, text_);
+    QAccessible::updateAccessibility(&event);
+    announced_ = text_;
+    lastAnnounced_ = Clock::now();
+    emit announced(text_);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// One live read-out: a sunken panel showing a short text right-aligned in the colours and font
+// its owner sets. A text too wide for the box is drawn smaller, so that no character is lost.
+// Assistive tools get what it measures as its name and the text it shows through the Text
+// interface, and hear of a change at most twice a second.
+#include <QFont>
+#include <QFrame>
+#include <QStaticText>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+
+class TReadout : public QFrame {
+    Q_OBJECT
+
+public:
+    TReadout(const QString& text, QWidget* parent);
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    static constexpr Qt::Alignment alignment() { return Qt::AlignRight | Qt::AlignVCenter; }
+
+    // The font the text is drawn with: font(), or a smaller size of it for a text too wide.
+    QFont drawnFont() const { return drawnFont_; }
+    // Where the text's offset-th character is drawn, in the read-out's coordinates.
+    QRectF characterRect(int offset) const;
+    // The character drawn at point (the read-out's coordinates); -1 where there is none.
+    int offsetAt(QPointF point) const;
+
+signals:
+    // Assistive tools were told that the text is now text.
+    void announced(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOut();
+    QRectF textRoom() const;
+    void noteChangeForAssistiveTools();
+    void announce();
+
+    QString text_;
+    QFont drawnFont_;
+    QStaticText laidOut_;
+    QPointF origin_;
+    QString announced_;
+    std::chrono::steady_clock::time_point lastAnnounced_;
+    QTimer announceLater_;
+};
