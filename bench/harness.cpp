@@ -315,7 +315,9 @@ uint64_t recordedLines(const std::filesystem::path& recordFile) {
 }
 
 CpuTime cpuTime() {
-    return {usageOf(RUSAGE_SELF), usageOf(RUSAGE_THREAD)};
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return {usageOf(RUSAGE_SELF), usageOf(RUSAGE_THREAD), static_cast<uint64_t>(usage.ru_nvcsw)};
 }
 
 Microseconds processCpuTime() {

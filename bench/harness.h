@@ -141,6 +141,7 @@ uint64_t recordedLines(const std::filesystem::path& recordFile);
 struct CpuTime {
     Microseconds process;   // every thread
     Microseconds uiThread;  // the calling thread, which runs the event loop
+    uint64_t sleeps;        // voluntary context switches of every thread: each ends in a wake-up
 };
 CpuTime cpuTime();
 // CPU time of every thread of this process, to the nanosecond.

@@ -48,8 +48,8 @@ bool OneHandOver = false;
 TForm1& startProgram(Session& session, std::function<void()> afterDecode = {}) {
     TForm1& form = session.startWindow(std::move(afterDecode), OneHandOver);
     if (HideReadouts) {
-        for (QLabel* readout : {form.St_tlak_l, form.St_tlak_r, form.St_tlak_dif, form.St_otacky,
-                                form.St_teplota, form.St_napeti}) {
+        for (TReadout* readout : {form.St_tlak_l, form.St_tlak_r, form.St_tlak_dif, form.St_otacky,
+                                  form.St_teplota, form.St_napeti}) {
             readout->hide();
         }
     }
@@ -72,11 +72,14 @@ void printCost(const char* label, const CpuTime& before, const CpuTime& after, u
     double perSentence = sentences > 0 ? process.count() / static_cast<double>(sentences) : 0;
     std::printf(
         "cost %s: %.1f us/sentence (%llu sentences in %.1f s, CPU %.3f s = %.2f %% of one core; "
-        "UI thread %.1f us/sentence, other threads %.1f us/sentence)\n",
+        "UI thread %.1f us/sentence, other threads %.1f us/sentence; %.2f wake-ups/sentence)\n",
         label, perSentence, static_cast<unsigned long long>(sentences), secondsOf(span),
         process.count() / 1e6, 100 * process.count() / 1e6 / secondsOf(span),
         sentences > 0 ? ui.count() / static_cast<double>(sentences) : 0,
-        sentences > 0 ? (process - ui).count() / static_cast<double>(sentences) : 0);
+        sentences > 0 ? (process - ui).count() / static_cast<double>(sentences) : 0,
+        sentences > 0
+            ? static_cast<double>(after.sleeps - before.sleeps) / static_cast<double>(sentences)
+            : 0);
 }
 
 // The simulator streaming into a reader that does nothing else: the ceiling of any throughput.

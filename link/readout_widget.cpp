@@ -4,7 +4,12 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRawFont>
+#include <map>
+#include <memory>
 
 #include "link/readout_fit.h"
 
@@ -17,6 +22,64 @@ constexpr int SmallestPixelSize = 8;
 constexpr double LeftMargin = 2;
 
 using Clock = std::chrono::steady_clock;
+
+struct Glyph {
+    quint32 index;
+    qreal advance;
+};
+
+}  // namespace
+
+// The read-outs' font at one pixel size, each character shaped once: the read-outs show few
+// characters (digits, signs, units), so a new text is laid out from these without shaping it
+// anew, which cost more than all else a sentence does on the user-interface thread.
+class ReadoutFace {
+public:
+    static const ReadoutFace& of(const QFont& font, int pixelSize) {
+        static std::map<std::pair<QString, int>, std::unique_ptr<ReadoutFace>> faces;
+        std::unique_ptr<ReadoutFace>& face = faces[{font.key(), pixelSize}];
+        if (!face) {
+            QFont sized = font;
+            sized.setPixelSize(pixelSize);
+            face = std::make_unique<ReadoutFace>(sized);
+        }
+        return *face;
+    }
+
+    explicit ReadoutFace(const QFont& font)
+        : font_(font), raw_(QRawFont::fromFont(font)), metrics_(font) {}
+
+    const QFont& font() const { return font_; }
+    const QRawFont& rawFont() const { return raw_; }
+    const QFontMetricsF& metrics() const { return metrics_; }
+
+    const Glyph& glyph(QChar character) const {
+        auto found = glyphs_.find(character.unicode());
+        if (found != glyphs_.end()) {
+            return *found;
+        }
+        QList<quint32> indexes = raw_.glyphIndexesForString(QString(character));
+        quint32 index = indexes.value(0);
+        qreal advance = metrics_.horizontalAdvance(character);
+        return *glyphs_.insert(character.unicode(), Glyph{index, advance});
+    }
+
+    qreal width(const QString& text) const {
+        qreal width = 0;
+        for (QChar character : text) {
+            width += glyph(character).advance;
+        }
+        return width;
+    }
+
+private:
+    QFont font_;
+    QRawFont raw_;
+    QFontMetricsF metrics_;
+    mutable QHash<char16_t, Glyph> glyphs_;
+};
+
+namespace {
 
 // The read-out as assistive tools see it: static text named after what it measures, whose
 // Text interface gives the text as drawn.
@@ -103,14 +166,21 @@ TReadout::TReadout(const QString& text, QWidget* parent) : QFrame(parent), text_
     layOut();
 }
 
-void TReadout::setText(const QString& text) {
-    if (text == text_) {
-        return;
+void TReadout::setText(const QString& text, Paint when) {
+    if (text != text_) {
+        text_ = text;
+        layOut();
+        noteChangeForAssistiveTools();
     }
-    text_ = text;
-    layOut();
-    update();
-    noteChangeForAssistiveTools();
+    if (when == Paint::Now) {
+        paintPending();
+    }
+}
+
+void TReadout::paintPending() {
+    if (painted_ != text_) {
+        update(contentsRect());  // the frame stays as it is
+    }
 }
 
 QRectF TReadout::textRoom() const {
@@ -119,33 +189,41 @@ QRectF TReadout::textRoom() const {
     return QRectF(contentsRect()).adjusted(LeftMargin, 0, -rightInset, 0);
 }
 
+QFont TReadout::drawnFont() const {
+    return face_->font();
+}
+
 void TReadout::layOut() {
     const QRectF room = textRoom();
     const int size = fittingPixelSize(
         font().pixelSize(), SmallestPixelSize,
-        [this](int pixelSize) {
-            QFont candidate = font();
-            candidate.setPixelSize(pixelSize);
-            return QFontMetricsF(candidate).horizontalAdvance(text_);
-        },
+        [this](int pixelSize) { return ReadoutFace::of(font(), pixelSize).width(text_); },
         room.width());
-    drawnFont_ = font();
-    drawnFont_.setPixelSize(size);
-    QFontMetricsF metrics(drawnFont_);
-    laidOut_ = QStaticText(text_);
-    laidOut_.setTextFormat(Qt::PlainText);
-    laidOut_.prepare(QTransform(), drawnFont_);
-    origin_ = QPointF(room.right() - metrics.horizontalAdvance(text_),
-                      room.top() + (room.height() - metrics.height()) / 2);
+    face_ = &ReadoutFace::of(font(), size);
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    qreal x = 0;
+    for (QChar character : text_) {
+        const Glyph& glyph = face_->glyph(character);
+        indexes.append(glyph.index);
+        positions.append(QPointF(x, 0));
+        x += glyph.advance;
+    }
+    glyphs_.setRawFont(face_->rawFont());
+    glyphs_.setGlyphIndexes(indexes);
+    glyphs_.setPositions(positions);
+    const QFontMetricsF& metrics = face_->metrics();
+    origin_ = QPointF(room.right() - x,
+                      room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent());
 }
 
 QRectF TReadout::characterRect(int offset) const {
     if (offset < 0 || offset >= text_.size()) {
         return {};
     }
-    QFontMetricsF metrics(drawnFont_);
-    return QRectF(origin_.x() + metrics.horizontalAdvance(text_.left(offset)), origin_.y(),
-                  metrics.horizontalAdvance(text_.mid(offset, 1)), metrics.height());
+    const QFontMetricsF& metrics = face_->metrics();
+    return QRectF(origin_.x() + face_->width(text_.left(offset)), origin_.y() - metrics.ascent(),
+                  face_->glyph(text_[offset]).advance, metrics.height());
 }
 
 int TReadout::offsetAt(QPointF point) const {
@@ -157,13 +235,15 @@ int TReadout::offsetAt(QPointF point) const {
     return -1;
 }
 
-void TReadout::paintEvent(QPaintEvent*) {
+void TReadout::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(contentsRect(), palette().color(QPalette::Window));
-    painter.setFont(drawnFont_);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawStaticText(origin_, laidOut_);
-    drawFrame(&painter);
+    painter.drawGlyphRun(origin_, glyphs_);
+    if (!contentsRect().contains(event->rect())) {
+        drawFrame(&painter);
+    }
+    painted_ = text_;
 }
 
 void TReadout::changeEvent(QEvent* event) {

@@ -5,10 +5,12 @@
 // interface, and hear of a change at most twice a second.
 #include <QFont>
 #include <QFrame>
-#include <QStaticText>
+#include <QGlyphRun>
 #include <QString>
 #include <QTimer>
 #include <chrono>
+
+class ReadoutFace;
 
 class TReadout : public QFrame {
     Q_OBJECT
@@ -16,12 +18,20 @@ class TReadout : public QFrame {
 public:
     TReadout(const QString& text, QWidget* parent);
 
+    // When a new text is painted: with the next painting of the window (as a label's), or only
+    // once paintPending() asks for it.
+    enum class Paint { Now, Later };
+
     QString text() const { return text_; }
-    void setText(const QString& text);
+    void setText(const QString& text, Paint when = Paint::Now);
+    // Paints the text if it is not the one on the screen.
+    void paintPending();
+    // The text on the screen: the one of the latest painting.
+    QString paintedText() const { return painted_; }
     static constexpr Qt::Alignment alignment() { return Qt::AlignRight | Qt::AlignVCenter; }
 
     // The font the text is drawn with: font(), or a smaller size of it for a text too wide.
-    QFont drawnFont() const { return drawnFont_; }
+    QFont drawnFont() const;
     // Where the text's offset-th character is drawn, in the read-out's coordinates.
     QRectF characterRect(int offset) const;
     // The character drawn at point (the read-out's coordinates); -1 where there is none.
@@ -43,9 +53,10 @@ private:
     void announce();
 
     QString text_;
-    QFont drawnFont_;
-    QStaticText laidOut_;
-    QPointF origin_;
+    QString painted_;
+    const ReadoutFace* face_ = nullptr;
+    QGlyphRun glyphs_;  // the text's glyphs, placed from origin_
+    QPointF origin_;    // on the base line
     QString announced_;
     std::chrono::steady_clock::time_point lastAnnounced_;
     QTimer announceLater_;
