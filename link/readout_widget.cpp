@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRawFont>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -163,7 +164,7 @@ TReadout::TReadout(const QString& text, QWidget* parent) : QFrame(parent), text_
     announced_ = text_;
     announceLater_.setSingleShot(true);
     connect(&announceLater_, &QTimer::timeout, this, &TReadout::announce);
-    layOut();
+    fitAnew();
 }
 
 void TReadout::setText(const QString& text, Paint when) {
@@ -193,13 +194,28 @@ QFont TReadout::drawnFont() const {
     return face_->font();
 }
 
+// Called when the font or the room for the text changes.
+void TReadout::fitAnew() {
+    room_ = textRoom();
+    faces_.assign(static_cast<std::size_t>(std::max(font().pixelSize(), SmallestPixelSize)) + 1,
+                  nullptr);
+    layOut();
+}
+
+const ReadoutFace& TReadout::face(int pixelSize) {
+    const ReadoutFace*& face = faces_[static_cast<std::size_t>(pixelSize)];
+    if (!face) {
+        face = &ReadoutFace::of(font(), pixelSize);
+    }
+    return *face;
+}
+
 void TReadout::layOut() {
-    const QRectF room = textRoom();
+    const QRectF& room = room_;
     const int size = fittingPixelSize(
         font().pixelSize(), SmallestPixelSize,
-        [this](int pixelSize) { return ReadoutFace::of(font(), pixelSize).width(text_); },
-        room.width());
-    face_ = &ReadoutFace::of(font(), size);
+        [this](int pixelSize) { return face(pixelSize).width(text_); }, room.width());
+    face_ = &face(size);
     QList<quint32> indexes;
     QList<QPointF> positions;
     qreal x = 0;
@@ -246,16 +262,12 @@ void TReadout::paintEvent(QPaintEvent* event) {
     painted_ = text_;
 }
 
-void TReadout::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) {
-        layOut();
+bool TReadout::event(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange ||
+        event->type() == QEvent::Resize) {
+        fitAnew();
     }
-    QFrame::changeEvent(event);
-}
-
-void TReadout::resizeEvent(QResizeEvent* event) {
-    layOut();
-    QFrame::resizeEvent(event);
+    return QFrame::event(event);
 }
 
 // Tells assistive tools of the new text, at once or, after an announcement less than the

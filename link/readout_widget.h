@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <vector>
 
 class ReadoutFace;
 
@@ -43,17 +44,20 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void fitAnew();
     void layOut();
     QRectF textRoom() const;
+    const ReadoutFace& face(int pixelSize);
     void noteChangeForAssistiveTools();
     void announce();
 
     QString text_;
     QString painted_;
+    QRectF room_;                            // where the text may be drawn
+    std::vector<const ReadoutFace*> faces_;  // by pixel size, as they are needed
     const ReadoutFace* face_ = nullptr;
     QGlyphRun glyphs_;  // the text's glyphs, placed from origin_
     QPointF origin_;    // on the base line
