@@ -36,6 +36,7 @@ uint64_t DecodedSentences = 0;  // touched on the UI thread only
 std::array<double, TimedApplication::KindCount> EventMicroseconds{};
 std::array<uint64_t, TimedApplication::KindCount> EventCounts{};
 int EventDepth = 0;
+std::function<void()> AfterPainting;
 
 TimedApplication::Kind kindOf(const QEvent& event) {
     if (event.type() >= QEvent::User) {
@@ -88,7 +89,14 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event) {
     --EventDepth;
     EventMicroseconds[kind] += Microseconds(Clock::now() - start).count();
     ++EventCounts[kind];
+    if (kind == Painting && AfterPainting) {
+        AfterPainting();
+    }
     return handled;
+}
+
+void TimedApplication::setAfterPainting(std::function<void()> afterPainting) {
+    AfterPainting = std::move(afterPainting);
 }
 
 std::array<double, TimedApplication::KindCount> TimedApplication::microseconds() {

@@ -32,6 +32,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
     static std::array<double, KindCount> microseconds();  // time spent so far
     static std::array<uint64_t, KindCount> counts();
+    // Called on the UI thread after each painting of the window (empty: nothing).
+    static void setAfterPainting(std::function<void()> afterPainting);
 };
 
 using Clock = std::chrono::steady_clock;

@@ -45,11 +45,15 @@ bool HideReadouts = false;
 // Set by --one-hand-over: one hand-over per sentence instead of two (see Session::startWindow).
 bool OneHandOver = false;
 
+std::array<TReadout*, 6> readoutsOf(TForm1& form) {
+    return {form.St_tlak_l, form.St_tlak_r,  form.St_tlak_dif,
+            form.St_otacky, form.St_teplota, form.St_napeti};
+}
+
 TForm1& startProgram(Session& session, std::function<void()> afterDecode = {}) {
     TForm1& form = session.startWindow(std::move(afterDecode), OneHandOver);
     if (HideReadouts) {
-        for (TReadout* readout : {form.St_tlak_l, form.St_tlak_r, form.St_tlak_dif, form.St_otacky,
-                                  form.St_teplota, form.St_napeti}) {
+        for (TReadout* readout : readoutsOf(form)) {
             readout->hide();
         }
     }
@@ -313,17 +317,30 @@ double percentile(const std::vector<double>& sorted, double fraction) {
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
-// Each sentence's last byte goes into the pty at a known moment; the moment its read-outs were
-// updated is taken right after DecodeSentence, on the UI thread.
+// Each sentence's last byte goes into the pty at a known moment; it is on the screen once a
+// painting of the window has ended with every read-out showing the texts of that sentence or a
+// later one (a sentence whose texts were overtaken before they were painted counts as shown
+// then: the screen never lags it by more).
 void latency(double seconds) {
     const std::size_t count = static_cast<std::size_t>(seconds * LineRate);
     std::vector<Clock::time_point> written(count);
     std::vector<Clock::time_point> shown;
     shown.reserve(count);
+    std::size_t decoded = 0;
     PtyLine line;  // outlives the window, which has it open
     Session session;
     session.config().linkPort("COM2", line.devicePath());
-    startProgram(session, [&shown] { shown.push_back(Clock::now()); });
+    TForm1& form = startProgram(session, [&decoded] { ++decoded; });
+    TimedApplication::setAfterPainting([&] {
+        for (TReadout* readout : readoutsOf(form)) {
+            if (readout->paintedText() != readout->text()) {
+                return;
+            }
+        }
+        while (shown.size() < decoded && shown.size() < count) {
+            shown.push_back(Clock::now());
+        }
+    });
     runEventsFor(StartupSettle);
     std::thread writer([&] {
         const auto period = std::chrono::duration_cast<Clock::duration>(1s / LineRate);
@@ -337,6 +354,7 @@ void latency(double seconds) {
     });
     runEventsUntil([&] { return shown.size() >= count; }, millisecondsOf(seconds) + DrainLimit);
     writer.join();
+    TimedApplication::setAfterPainting({});
     if (shown.size() != count) {
         throw std::runtime_error("latency: " + std::to_string(shown.size()) + " of " +
                                  std::to_string(count) + " sentences were shown");
@@ -347,7 +365,8 @@ void latency(double seconds) {
     }
     std::sort(milliseconds.begin(), milliseconds.end());
     std::printf(
-        "latency at 72/s: median %.3f ms, 99th percentile %.3f ms, max %.3f ms (%zu "
+        "latency at 72/s, last byte to painted: median %.3f ms, 99th percentile %.3f ms, max %.3f "
+        "ms (%zu "
         "sentences)\n",
         percentile(milliseconds, 0.5), percentile(milliseconds, 0.99), milliseconds.back(), count);
 }

@@ -170,7 +170,7 @@ TReadout::TReadout(const QString& text, QWidget* parent) : QFrame(parent), text_
 void TReadout::setText(const QString& text, Paint when) {
     if (text != text_) {
         text_ = text;
-        layOut();
+        laidOut_ = false;
         noteChangeForAssistiveTools();
     }
     if (when == Paint::Now) {
@@ -191,6 +191,7 @@ QRectF TReadout::textRoom() const {
 }
 
 QFont TReadout::drawnFont() const {
+    layOutIfNeeded();
     return face_->font();
 }
 
@@ -199,10 +200,10 @@ void TReadout::fitAnew() {
     room_ = textRoom();
     faces_.assign(static_cast<std::size_t>(std::max(font().pixelSize(), SmallestPixelSize)) + 1,
                   nullptr);
-    layOut();
+    laidOut_ = false;
 }
 
-const ReadoutFace& TReadout::face(int pixelSize) {
+const ReadoutFace& TReadout::face(int pixelSize) const {
     const ReadoutFace*& face = faces_[static_cast<std::size_t>(pixelSize)];
     if (!face) {
         face = &ReadoutFace::of(font(), pixelSize);
@@ -210,7 +211,11 @@ const ReadoutFace& TReadout::face(int pixelSize) {
     return *face;
 }
 
-void TReadout::layOut() {
+void TReadout::layOutIfNeeded() const {
+    if (laidOut_) {
+        return;
+    }
+    laidOut_ = true;
     const QRectF& room = room_;
     const int size = fittingPixelSize(
         font().pixelSize(), SmallestPixelSize,
@@ -237,6 +242,7 @@ QRectF TReadout::characterRect(int offset) const {
     if (offset < 0 || offset >= text_.size()) {
         return {};
     }
+    layOutIfNeeded();
     const QFontMetricsF& metrics = face_->metrics();
     return QRectF(origin_.x() + face_->width(text_.left(offset)), origin_.y() - metrics.ascent(),
                   face_->glyph(text_[offset]).advance, metrics.height());
@@ -252,6 +258,7 @@ int TReadout::offsetAt(QPointF point) const {
 }
 
 void TReadout::paintEvent(QPaintEvent* event) {
+    layOutIfNeeded();
     QPainter painter(this);
     painter.fillRect(contentsRect(), palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));

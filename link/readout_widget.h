@@ -48,19 +48,22 @@ protected:
 
 private:
     void fitAnew();
-    void layOut();
+    // Lays the text out when it is needed (painted, or asked for by assistive tools), so that a
+    // text overtaken before it was painted costs nothing.
+    void layOutIfNeeded() const;
     QRectF textRoom() const;
-    const ReadoutFace& face(int pixelSize);
+    const ReadoutFace& face(int pixelSize) const;
     void noteChangeForAssistiveTools();
     void announce();
 
     QString text_;
     QString painted_;
-    QRectF room_;                            // where the text may be drawn
-    std::vector<const ReadoutFace*> faces_;  // by pixel size, as they are needed
-    const ReadoutFace* face_ = nullptr;
-    QGlyphRun glyphs_;  // the text's glyphs, placed from origin_
-    QPointF origin_;    // on the base line
+    QRectF room_;                                    // where the text may be drawn
+    mutable std::vector<const ReadoutFace*> faces_;  // by pixel size, as they are needed
+    mutable bool laidOut_ = false;
+    mutable const ReadoutFace* face_ = nullptr;
+    mutable QGlyphRun glyphs_;  // the text's glyphs, placed from origin_
+    mutable QPointF origin_;    // on the base line
     QString announced_;
     std::chrono::steady_clock::time_point lastAnnounced_;
     QTimer announceLater_;

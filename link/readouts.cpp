@@ -55,10 +55,10 @@ QTimer* paintLater() {
 // faster stream is painted once a frame, the latest texts winning.
 void paintSoon() {
     QTimer* timer = paintLater();
-    if (Clock::now() - LastPainted >= frame()) {
+    if (Clock::now() - LastPainted >= 2 * frame()) {
         paintReadouts();
     } else if (!timer->isActive()) {
-        timer->start(std::chrono::duration_cast<std::chrono::milliseconds>(frame()));
+        timer->start(std::chrono::duration_cast<std::chrono::milliseconds>(2 * frame()));
     }
 }
 
