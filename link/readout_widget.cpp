@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -180,8 +181,32 @@ void TReadout::setText(const QString& text, Paint when) {
 
 void TReadout::paintPending() {
     if (painted_ != text_) {
-        update(contentsRect());  // the frame stays as it is
+        update(changedRect());
     }
+}
+
+// What differs between the text on the screen and the new one: the characters that changed,
+// when both have as many characters, drawn the same size from the same place (a new reading
+// mostly changes a digit or two); otherwise all inside the frame, which stays as it is.
+QRect TReadout::changedRect() const {
+    layOutIfNeeded();
+    if (painted_.size() != text_.size() || paintedFace_ != face_ || paintedLeft_ != origin_.x()) {
+        return contentsRect();
+    }
+    qsizetype first = 0;
+    while (painted_[first] == text_[first]) {
+        ++first;
+    }
+    qsizetype last = text_.size() - 1;
+    while (painted_[last] == text_[last]) {
+        --last;
+    }
+    // A glyph's ink may reach a little past its advance, into its neighbours.
+    const qreal overhang = std::ceil(face_->font().pixelSize() / 6.0);
+    const qreal left = origin_.x() + face_->width(text_.left(first)) - overhang;
+    const qreal right = origin_.x() + face_->width(text_.left(last + 1)) + overhang;
+    const QRect inside = contentsRect();
+    return QRectF(left, inside.top(), right - left, inside.height()).toAlignedRect() & inside;
 }
 
 QRectF TReadout::textRoom() const {
@@ -260,13 +285,15 @@ int TReadout::offsetAt(QPointF point) const {
 void TReadout::paintEvent(QPaintEvent* event) {
     layOutIfNeeded();
     QPainter painter(this);
-    painter.fillRect(contentsRect(), palette().color(QPalette::Window));
+    painter.fillRect(event->rect() & contentsRect(), palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawGlyphRun(origin_, glyphs_);
     if (!contentsRect().contains(event->rect())) {
         drawFrame(&painter);
     }
     painted_ = text_;
+    paintedFace_ = face_;
+    paintedLeft_ = origin_.x();
 }
 
 bool TReadout::event(QEvent* event) {

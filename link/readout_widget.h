@@ -53,11 +53,14 @@ private:
     void layOutIfNeeded() const;
     QRectF textRoom() const;
     const ReadoutFace& face(int pixelSize) const;
+    QRect changedRect() const;
     void noteChangeForAssistiveTools();
     void announce();
 
     QString text_;
     QString painted_;
+    const ReadoutFace* paintedFace_ = nullptr;  // how painted_ was drawn
+    qreal paintedLeft_ = 0;
     QRectF room_;                                    // where the text may be drawn
     mutable std::vector<const ReadoutFace*> faces_;  // by pixel size, as they are needed
     mutable bool laidOut_ = false;

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -222,6 +223,36 @@ TEST_F(ReadoutsTest, ATextThatFitsLooksAsAFramedLabelDrawsIt) {
             }
         }
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// The read-out as it is on the screen (for the offscreen platform: what the window's painting
+// left in its backing store).
+QImage onScreen(const TReadout& readout) {
+    QScreen* screen = readout.screen();
+    QPoint topLeft = readout.mapTo(readout.window(), QPoint(0, 0));
+    return screen
+        ->grabWindow(readout.window()->winId(), topLeft.x(), topLeft.y(), readout.width(),
+                     readout.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(ReadoutsTest, WhatIsOnTheScreenIsTheNewTextWhole) {
+    // Changes of one digit, of several, of the length, of the sign and to a smaller size.
+    const std::string lefts[] = {"  1234", "  1235", "  1295", "  9295", " 19295",
+                                 " -9295", "  -295", "101325", "  1000", "  1001"};
+    for (const auto& left : lefts) {
+        SCOPED_TRACE(left);
+        ASSERT_TRUE(showsAfter(sentence(left, "  1000", " 25.3", "12.6", "  850")));
+        ASSERT_TRUE(waitFor(
+            [&] { return form->St_tlak_l->paintedText() == form->St_tlak_l->text(); }, 5000));
+        QTest::qWait(20);  // the painting of the window ends
+        for (TReadout* readout : {form->St_tlak_l, form->St_tlak_dif}) {
+            QImage screen = onScreen(*readout);
+            QImage fresh = readout->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(screen, fresh) << readout->text().toStdString();
+        }
     }
 }
 
