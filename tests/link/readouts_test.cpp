@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -12,6 +13,8 @@
 
 #include "link/number_format.h"
 #include "link/readings.h"
+#include "link/readouts.h"
+#include "link/receive_worker.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -45,6 +48,13 @@ protected:
 
     std::unique_ptr<sim::InstrumentSim> instrument;
 };
+
+// The number a pressure read-out shows; -1 for "- ".
+int form1Left(const QString& text) {
+    bool converted = false;
+    int value = text.section(' ', 0, 0).toInt(&converted);
+    return converted ? value : -1;
+}
 
 struct ReadoutCase {
     const char* name;
@@ -90,11 +100,53 @@ TEST_F(ReadoutsTest, AFastBurstEndsShowingItsLastSentence) {
         burst += sentence("  " + std::to_string(left), "  1250", " 25.3", "12.6", "  850") + "\r\n";
     }
     instrument->sendRaw(burst);
-    EXPECT_TRUE(waitFor([this] { return form->St_tlak_l->text() == "2049 Pa"; }, 5000));
+    EXPECT_TRUE(waitFor([this] { return form->St_tlak_l->paintedText() == "2049 Pa"; }, 5000))
+        << "the last is painted";
     EXPECT_EQ(PressureLeft, 2049);
-    QTest::qWait(50);
-    EXPECT_EQ(form->St_tlak_l->text(), "2049 Pa") << "no older text comes after the last";
-    EXPECT_EQ(form->St_tlak_dif->text(), "799 Pa");
+    QTest::qWait(100);
+    EXPECT_EQ(form->St_tlak_l->paintedText(), "2049 Pa") << "no older text comes after the last";
+    EXPECT_EQ(form->St_tlak_dif->paintedText(), "799 Pa");
+}
+
+TEST_F(ReadoutsTest, EverySentenceWritesTheTextsAndNoneIsPaintedAfterANewerOne) {
+    std::vector<int> written;  // the left pressure of each sentence, as its texts were written
+    std::vector<int> painted;  // and as painted, in the order of the paintings
+    const SentenceCalls usual = WorkerSentenceCalls;
+    WorkerSentenceCalls.decodeSentence = [&written](const std::string& line) {
+        bool decoded = DecodeSentence(line);
+        written.push_back(form1Left(Form1->St_tlak_l->text()));
+        return decoded;
+    };
+    StopReceiveWorker();  // the next worker takes the calls
+    StartReceiveWorker();
+    WorkerSentenceCalls = usual;  // for the workers after this one
+    const int count = 150;
+    std::thread line([this] {
+        for (int i = 0; i < count; ++i) {
+            instrument->sendRaw(
+                sentence("  " + std::to_string(3000 + i), "  1250", " 25.3", "12.6", "  850") +
+                "\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(i % 3 == 0 ? 0 : 9));
+        }
+    });
+    waitFor(
+        [&] {
+            int shown = form1Left(form->St_tlak_l->paintedText());
+            if (painted.empty() || painted.back() != shown) {
+                painted.push_back(shown);
+            }
+            return shown == 3000 + count - 1;
+        },
+        10000);
+    line.join();
+    StopReceiveWorker();  // before written goes
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(written[static_cast<std::size_t>(i)], 3000 + i);
+    }
+    ASSERT_GE(painted.size(), 3u);
+    EXPECT_EQ(painted.back(), 3000 + count - 1) << "the last is painted";
+    EXPECT_TRUE(std::is_sorted(painted.begin() + 1, painted.end())) << "never an older one";
 }
 
 TEST_F(ReadoutsTest, IgnoresLinesThatAreNoSentence) {
@@ -123,6 +175,11 @@ TEST_F(ReadoutsTest, BlankAfterASecondOfSilenceAndBackWithTheNextSentence) {
     EXPECT_GE(std::chrono::steady_clock::now() - silentSince, std::chrono::milliseconds(900));
     for (const QString& text : texts()) {
         EXPECT_EQ(text, "- ");
+    }
+    QCoreApplication::processEvents();  // the painting the blanking asked for
+    for (TReadout* readout : {form->St_tlak_l, form->St_tlak_r, form->St_tlak_dif, form->St_otacky,
+                              form->St_teplota, form->St_napeti}) {
+        EXPECT_EQ(readout->paintedText(), "- ") << "blanked on the screen at once";
     }
     EXPECT_EQ(PressureLeft, 1000) << "the watchdog leaves the readings";
     ASSERT_TRUE(showsAfter(sentence("  1100", "  1250", " 25.3", "12.6", "  850")));
