@@ -102,9 +102,9 @@ std::optional<std::string> ungrouped(std::string_view integerPart) {
     return digits;
 }
 
-// Temperature and voltage as the recorder writes them (NumberText): "-" for a negative value,
-// the integer part with the locale's thousands separator, "." and the decimals; or "1.235E4".
-std::optional<double> numberText(std::string_view text) {
+}  // namespace
+
+std::optional<double> recordedDecimal(std::string_view text) {
     if (text.find_first_of("Ee") != std::string_view::npos) {
         return decimalFromText(text);
     }
@@ -118,6 +118,8 @@ std::optional<double> numberText(std::string_view text) {
     }
     return decimalFromText(std::string(sign) + *integerPart + std::string(decimals));
 }
+
+namespace {
 
 // A field of the sentence: its record column and its columns in the sentence.
 struct SentenceField {
@@ -208,7 +210,7 @@ ParsedRecordLine parseRecordLine(std::string_view line) {
     }
     std::array<double, 2> decimals{};
     for (std::size_t i = 0; i < decimals.size(); ++i) {
-        std::optional<double> value = numberText(fields[i + 5]);
+        std::optional<double> value = recordedDecimal(fields[i + 5]);
         if (!value) {
             return unplayable(columnName(i + 6) + " is not a number: " + shown(fields[i + 5]));
         }
@@ -234,6 +236,10 @@ ParsedRecordLine parseRecordLine(std::string_view line) {
 Recording readRecording(std::string_view bytes) {
     std::vector<std::string_view> lines = splitLines(bytes);
     Recording recording;
+    if (!lines.empty() && lines[0] == RecordHeader) {
+        recording.problems.push_back({1, "not a record file: no note line before the header"});
+        return recording;
+    }
     if (lines.empty() || !lines[0].starts_with('#')) {
         recording.problems.push_back(
             {1, "not a record file: the first line is not a note beginning with \"#\""});

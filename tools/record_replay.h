@@ -33,6 +33,11 @@ struct ParsedRecordLine {
 // field of the sentence makes the line unplayable.
 ParsedRecordLine parseRecordLine(std::string_view line);
 
+// Temperature or voltage as the recorder writes them (NumberText): "-" for a negative value,
+// the integer part with the recording locale's thousands separator (any bytes, the same between
+// all groups of three), "." and the decimals; or the scientific form, such as "1.235E4".
+std::optional<double> recordedDecimal(std::string_view text);
+
 struct RecordProblem {
     std::size_t lineNumber = 0;  // 1 for the note line
     std::string text;
