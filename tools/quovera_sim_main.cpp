@@ -91,20 +91,8 @@ Number parseNumber(std::string_view text, std::string_view option) {
     return value;
 }
 
-std::vector<std::string_view> splitAtCommas(std::string_view text) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t comma = text.find(','); comma != std::string_view::npos;
-         comma = text.find(',', start)) {
-        parts.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 sim::Reading parseFixed(std::string_view text) {
-    std::vector<std::string_view> parts = splitAtCommas(text);
+    std::vector<std::string_view> parts = sim::splitAt(text, ',');
     if (parts.size() != 5) {
         throw BadArguments{"--fixed: five values wanted: L,R,T,V,RPM"};
     }

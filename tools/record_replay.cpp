@@ -37,18 +37,6 @@ std::string columnName(std::size_t column) {
     return "column " + std::to_string(column) + " (" + std::string(columnTitle(column)) + ")";
 }
 
-std::vector<std::string_view> splitAtTabs(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (std::size_t tab = line.find('\t'); tab != std::string_view::npos;
-         tab = line.find('\t', start)) {
-        fields.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
 // Plain decimal as the recorder writes integers: an optional "-" and digits, nothing else.
 template <typename Integer>
 std::optional<Integer> plainInteger(std::string_view text) {
@@ -175,6 +163,18 @@ ParsedRecordLine unplayable(std::string problem) {
 
 }  // namespace
 
+std::vector<std::string_view> splitAt(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
 std::optional<TooWide> firstTooWide(const Reading& reading) {
     const std::size_t width = formatSentence(Reading{}).size();
     for (const SentenceField& field : SentenceFields) {
@@ -190,7 +190,7 @@ std::optional<TooWide> firstTooWide(const Reading& reading) {
 }
 
 ParsedRecordLine parseRecordLine(std::string_view line) {
-    std::vector<std::string_view> fields = splitAtTabs(line);
+    std::vector<std::string_view> fields = splitAt(line, '\t');
     if (fields.size() != ColumnCount) {
         return unplayable(std::to_string(ColumnCount) + " tab-separated columns wanted, found " +
                           std::to_string(fields.size()));

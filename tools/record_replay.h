@@ -56,6 +56,9 @@ struct Recording {
 // of the file (at least 1 ms), so that a looped replay goes on at the recording's pace.
 Recording readRecording(std::string_view bytes);
 
+// The parts of the text between the separators: one more than there are separators.
+std::vector<std::string_view> splitAt(std::string_view text, char separator);
+
 // The first of the reading's values (in record column order) that is too wide for its field of
 // the sentence, with the field's columns (first and last, from 1); nothing when all fit.
 struct TooWide {

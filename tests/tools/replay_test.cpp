@@ -354,7 +354,7 @@ struct OptionRow {
     const char* message;
 };
 
-TEST_F(QuoveraSimReplay, RefusesOptionsThatDoNotGoWithAReplay) {
+TEST_F(QuoveraSimReplay, RefusesOptionsThatDoNotFit) {
     std::string file = writeRecord(Head + dataLine(100, 1001)).string();
     const std::vector<OptionRow> rows = {
         {"too slow", {"--replay", file, "--speed", "0.05"}, "--speed: 0.1 to 100"},
@@ -371,6 +371,9 @@ TEST_F(QuoveraSimReplay, RefusesOptionsThatDoNotGoWithAReplay) {
          {"--replay", file, "--fixed", "1,2,3,4,5"},
          "--replay cannot be combined with --fixed"},
         {"a replay without its file", {"--replay"}, "--replay needs a value"},
+        {"fixed values too wide for the sentence",
+         {"--fixed", "1,2,3000,4,5"},
+         "--fixed: telota[C] does not fit columns 36-40 of the sentence"},
     };
     for (const OptionRow& row : rows) {
         SCOPED_TRACE(row.name);
