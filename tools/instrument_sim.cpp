@@ -46,6 +46,19 @@ std::string oneDecimalText(double value) {
     return std::string(buffer.data(), result.ptr);
 }
 
+// A decimal field: one decimal, or none for a whole value too wide for the field with one,
+// which the program reads the same ("1234" for 1234.0 in five columns).
+std::string decimalField(double value, std::size_t width) {
+    std::string text = oneDecimalText(value);
+    if (text.size() > width && value == std::trunc(value)) {
+        std::array<char, 400> buffer{};
+        auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, 0);
+        text.assign(buffer.data(), result.ptr);
+    }
+    return rightAligned(text, width);
+}
+
 // A well-mixed 64-bit value for each i (splitmix64), for deterministic jitter.
 uint64_t mixed(uint64_t i) {
     uint64_t z = i + 0x9E3779B97F4A7C15ull;
@@ -145,8 +158,7 @@ void setRaw(int fd) {
 std::string formatSentence(const Reading& reading) {
     return "$ZWQVY," + rightAligned(integerText(reading.pressureLeft), 6) + std::string(Filler) +
            rightAligned(integerText(reading.pressureRight), 6) + std::string(Filler) +
-           rightAligned(oneDecimalText(reading.temperature), 5) + "," +
-           rightAligned(oneDecimalText(reading.voltage), 4) + "," +
+           decimalField(reading.temperature, 5) + "," + decimalField(reading.voltage, 4) + "," +
            rightAligned(integerText(reading.rpm), 5);
 }
 

@@ -31,6 +31,7 @@ struct Reading {
 // One telemetry sentence as the instrument writes it, without CR LF (51 characters):
 //   1 "$", 2-6 "ZWQVY", 7 ",", 8-13 left pressure (%6d), 14-21 filler, 22-27 right pressure,
 //   28-35 filler, 36-40 temperature (%5.1f), 41 ",", 42-45 voltage (%4.1f), 46 ",", 47-51 rpm.
+// A whole temperature or voltage too wide for one decimal is written without it (%5.0f, %4.0f).
 // Numbers are written the same in every locale. A value wider than its field widens the line.
 std::string formatSentence(const Reading& reading);
 

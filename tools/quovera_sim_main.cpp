@@ -286,12 +286,12 @@ int main(int argc, char** argv) {
     sigaddset(&endSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
 
+    std::atomic<bool> replayEnded{false};  // outlives the simulator's thread, which sets it
     try {
         sim::InstrumentSim instrument(arguments.options);
         instrument.linkAs(config, arguments.port);
         std::cout << "quovera-sim: " << arguments.port << " -> " << instrument.devicePath()
                   << " (config " << config.string() << ")" << std::endl;
-        std::atomic<bool> replayEnded{false};
         if (arguments.replayFile) {
             announceReplay(arguments, recording);
             sim::Replay replay{std::move(recording.lines), arguments.speed, arguments.loop,

@@ -53,12 +53,12 @@ sim::Replay replayOfLefts(const std::vector<int>& lefts, uint32_t stepMs) {
 }
 
 TEST(InstrumentSimReplay, ReplacesTheLiveValuesAndAnswersCommandsAfterItsEnd) {
+    std::atomic<uint64_t> played{0};  // outlives the simulator, whose thread sets it
     sim::Options live;
     live.rate = 50;
     sim::InstrumentSim instrument(live);
     ProgramEnd program(instrument.devicePath());
     ASSERT_TRUE(program.readLine()) << "live values first";
-    std::atomic<uint64_t> played{0};
     sim::Replay replay = replayOfLefts({1111, 2222}, 20);
     replay.ended = [&played](uint64_t lines) { played = lines; };
     instrument.startReplay(replay);
@@ -372,7 +372,7 @@ TEST_F(QuoveraSimReplay, RefusesOptionsThatDoNotFit) {
          "--replay cannot be combined with --fixed"},
         {"a replay without its file", {"--replay"}, "--replay needs a value"},
         {"fixed values too wide for the sentence",
-         {"--fixed", "1,2,3000,4,5"},
+         {"--fixed", "1,2,3000.5,4,5"},
          "--fixed: telota[C] does not fit columns 36-40 of the sentence"},
     };
     for (const OptionRow& row : rows) {
