@@ -190,6 +190,9 @@ std::optional<TooWide> firstTooWide(const Reading& reading) {
 }
 
 ParsedRecordLine parseRecordLine(std::string_view line) {
+    if (line.empty()) {
+        return unplayable("an empty line");
+    }
     std::vector<std::string_view> fields = splitAt(line, '\t');
     if (fields.size() != ColumnCount) {
         return unplayable(std::to_string(ColumnCount) + " tab-separated columns wanted, found " +
@@ -227,8 +230,8 @@ ParsedRecordLine parseRecordLine(std::string_view line) {
     ParsedRecordLine parsed{RecordedReading{*elapsed, reading}, ""};
     if (recordedDifference != difference(left, right)) {
         parsed.problem = columnName(4) + " is " + std::to_string(recordedDifference) +
-                         ", not columns 2 - 3 (" + std::to_string(difference(left, right)) +
-                         "); played from columns 2 and 3";
+                         ", but column 2 minus column 3 is " +
+                         std::to_string(difference(left, right)) + "; played from columns 2 and 3";
     }
     return parsed;
 }

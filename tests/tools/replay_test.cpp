@@ -293,7 +293,8 @@ TEST_F(QuoveraSimReplay, NamesTheLineOfEachProblemAndNeverWritesTheFile) {
          Head + "100\t1001\t1250\t7\t850\t25.3\t12.6\r\n",
          std::nullopt,
          1,
-         {":3: column 4 (tlak dif.[Pa]) is 7, not columns 2 - 3 (-249); played from columns 2 and "
+         {":3: column 4 (tlak dif.[Pa]) is 7, but column 2 minus column 3 is -249; played from "
+          "columns 2 and "
           "3"}},
         {"no line can be played",
          Head + "x\r\n" + "100\t1\r\n",
