@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/TForm1.h"
+#include "app/shutdown_signals.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     TForm1 window;
+    closeOnTerminationSignals(window);
     window.show();
     return application.exec();
 }
