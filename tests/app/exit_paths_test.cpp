@@ -181,7 +181,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startDisplay());
         program = std::make_unique<Child>(
             std::vector<std::string>{QUOVERA_PROGRAM},
-            environmentWith({"DISPLAY=" + displayName, "QT_QPA_PLATFORM=xcb"}), root / "work");
+            environmentWith({"DISPLAY=" + displayName, "QT_QPA_PLATFORM=xcb",
+                             "LSAN_OPTIONS=suppressions=" QUOVERA_LSAN_SUPPRESSIONS}),
+            root / "work");
     }
 
     std::string xdo(const std::string& arguments) const {
