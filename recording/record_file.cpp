@@ -1,5 +1,7 @@
 #include "recording/record_file.h"
 
+#include <cerrno>
+
 #include "app/io_error.h"
 
 std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path) {
@@ -21,14 +23,21 @@ RecordWriter::~RecordWriter() {
 }
 
 void RecordWriter::write(std::string_view lines) {
-    int error = 0;
-    std::size_t put = record_os::writeAt(handle_, lines.data(), lines.size(), written_, error);
-    if (put == lines.size()) {
-        written_ += put;
-        return;
+    std::size_t done = 0;
+    while (done < lines.size()) {
+        long long put = record_os::writeSomeAt(handle_, lines.data() + done, lines.size() - done,
+                                               written_ + done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            int error = put < 0 ? errno : EIO;
+            record_os::truncateTo(handle_, written_);  // drops the partial line
+            throw IoError(error);
+        }
+        done += static_cast<std::size_t>(put);
     }
-    record_os::truncateTo(handle_, written_);  // drops the partial line
-    throw IoError(error);
+    written_ += done;
 }
 
 void RecordWriter::close() {

@@ -14,8 +14,8 @@ inline constexpr Handle NoHandle = -1;
 // Opens path for writing, creating it, without waiting for a reader or a device. Keeps it only
 // when it is a regular file, which is then emptied; NoHandle otherwise.
 Handle openRegularFile(const std::string& path);
-// Writes size bytes at offset; gives the count written, with error set when it is short.
-std::size_t writeAt(Handle handle, const char* data, std::size_t size, uint64_t offset, int& error);
+// One write of up to size bytes at offset: the count written, or -1 with errno set.
+long long writeSomeAt(Handle handle, const char* data, std::size_t size, uint64_t offset);
 // Cuts the file to size bytes; failures are ignored (the caller reports the write's).
 void truncateTo(Handle handle, uint64_t size);
 // Brings the file's data to the disk; 0 or an errno code.

@@ -24,22 +24,8 @@ Handle openRegularFile(const std::string& path) {
     return fd;
 }
 
-std::size_t writeAt(Handle handle, const char* data, std::size_t size, uint64_t offset,
-                    int& error) {
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t put = pwrite(static_cast<int>(handle), data + done, size - done,
-                             static_cast<off_t>(offset + done));
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            error = put < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return done;
+long long writeSomeAt(Handle handle, const char* data, std::size_t size, uint64_t offset) {
+    return pwrite(static_cast<int>(handle), data, size, static_cast<off_t>(offset));
 }
 
 void truncateTo(Handle handle, uint64_t size) {

@@ -24,23 +24,12 @@ Handle openRegularFile(const std::string& path) {
     return fd;
 }
 
-std::size_t writeAt(Handle handle, const char* data, std::size_t size, uint64_t offset,
-                    int& error) {
+long long writeSomeAt(Handle handle, const char* data, std::size_t size, uint64_t offset) {
     int fd = static_cast<int>(handle);
     if (_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) {
-        error = errno;
-        return 0;
+        return -1;
     }
-    std::size_t done = 0;
-    while (done < size) {
-        int put = _write(fd, data + done, static_cast<unsigned>(size - done));
-        if (put <= 0) {
-            error = put < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return done;
+    return _write(fd, data, static_cast<unsigned>(size));
 }
 
 void truncateTo(Handle handle, uint64_t size) {
