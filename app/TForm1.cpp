@@ -236,13 +236,16 @@ void TForm1::wireEvents() {
     wire(Tl_zobrazit, &QPushButton::clicked, &TForm1::Tl_zobrazitClick);
 }
 
+// A close that fails to write the settings changes nothing: a start waiting for an answer
+// goes on waiting.
 void TForm1::closeEvent(QCloseEvent* event) {
-    cancelRecordingStart();
     try {
         FormClose();
-        event->accept();
     } catch (const std::exception& error) {
         showErrorBox(this, QString::fromStdString(error.what()));
         event->ignore();
+        return;
     }
+    cancelRecordingStart();
+    event->accept();
 }

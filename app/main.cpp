@@ -8,6 +8,7 @@
 
 #include "app/TForm1.h"
 #include "app/command_line.h"
+#include "app/shutdown_signals.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, qtArgv.data());
     QGuiApplication::setDesktopFileName("quovera");
     TForm1 window;
+    closeOnTerminationSignals(window);
     window.show();
     return application.exec();
 }

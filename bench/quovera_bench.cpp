@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/harness.h"
+#include "bench/record_line_cost.h"
 #include "tools/instrument_sim.h"
 
 namespace bench {
@@ -385,12 +386,12 @@ struct Arguments {
     bool oneHandOver = false;
 };
 
-constexpr std::array<std::string_view, 6> Measurements = {"throughput", "cost",   "latency",
-                                                          "idle",       "memory", "all"};
+constexpr std::array<std::string_view, 7> Measurements = {
+    "throughput", "cost", "latency", "idle", "memory", "record-line", "all"};
 
 constexpr std::string_view Usage =
-    "usage: quovera-bench throughput|cost|latency|idle|memory|all [--seconds S] [--sentences N]\n"
-    "                     [--hide-readouts] [--one-hand-over]\n"
+    "usage: quovera-bench throughput|cost|latency|idle|memory|record-line|all [--seconds S]\n"
+    "                     [--sentences N] [--hide-readouts] [--one-hand-over]\n"
     "  --seconds S       the span of each measurement (default 10; latency 20)\n"
     "  --sentences N     how many sentences memory records (default 1000000)\n"
     "  --hide-readouts   hide the six read-outs: their texts change, nothing is painted\n"
@@ -442,6 +443,9 @@ void run(const Arguments& arguments) {
     }
     if (wanted("memory")) {
         memory(arguments.sentences);
+    }
+    if (wanted("record-line")) {
+        recordLineCost();
     }
 }
 

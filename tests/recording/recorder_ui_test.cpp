@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <atomic>
@@ -88,17 +91,19 @@ TEST_F(RecorderTest, RecordsTheNoteTheHeaderAndOneLinePerSentence) {
     expectRecording(true);
     EXPECT_EQ(logLines().last(), "zaznam jede ...");
     EXPECT_FALSE(form->Panel2->isVisible());
+    // The note in Windows-1250: ř í š ž ť č ý ů ň.
+    const std::string heading = "#P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n" + Header;
+    EXPECT_EQ(recordFile(), heading) << "the heading is in the file at once";
     tick = 0xFFFFFF00u + 100;
     sendAndShow(1000);
+    const std::string firstLine = "100\t1000\t1250\t-250\t850\t25.3\t12.6\r\n";
+    EXPECT_EQ(recordFile(), heading + firstLine) << "each line is in the file once written";
     tick = 0x100;  // the tick count wrapped past 2^32
     sendAndShow(-250);
     QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
     expectRecording(false);
     EXPECT_EQ(logLines().last(), "zaznam zastaven");
-    // The note in Windows-1250: ř í š ž ť č ý ů ň.
-    EXPECT_EQ(recordFile(), "#P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n" + Header +
-                                "100\t1000\t1250\t-250\t850\t25.3\t12.6\r\n"
-                                "512\t-250\t1250\t-1500\t850\t25.3\t12.6\r\n");
+    EXPECT_EQ(recordFile(), heading + firstLine + "512\t-250\t1250\t-1500\t850\t25.3\t12.6\r\n");
 }
 
 TEST_F(RecorderTest, AnEmptyNoteGivesABareHashAndNothingIsRecordedAfterTheStop) {
@@ -206,7 +211,12 @@ TEST_F(RecorderTest, SentencesDuringTheQuestionUpdateTheReadOutsAndRecordNothing
 TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
     startWithWindow(25);
     std::filesystem::create_directory(workDir / "adresar");
-    const QString names[] = {"adresar", "missing-dir/QV.txt", QString(300, 'x')};
+    // A FIFO with a reader would take the lines (and kill the program once the reader leaves).
+    ASSERT_EQ(mkfifo((workDir / "fifo").c_str(), 0600), 0);
+    int reader = open((workDir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const QString names[] = {"adresar", "missing-dir/QV.txt", QString(300, 'x'), "fifo",
+                             "/dev/null"};
     for (const QString& name : names) {
         form->Ed_jmeno_souboru->setText(name);
         QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
@@ -214,6 +224,7 @@ TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
         EXPECT_EQ(logLines().last(), path + " není použitelné jméno souboru");
         expectRecording(false);
     }
+    close(reader);
 }
 
 TEST_F(RecorderTest, ASecondStartWhileAQuestionWaitsDoesNothing) {
@@ -256,6 +267,32 @@ TEST_F(RecorderTest, ClosingTheWindowDuringAQuestionCancelsTheStartAndWritesTheS
     expectRecording(false);
     EXPECT_EQ(recordFile(), "precious\r\n");
     EXPECT_EQ(readFileBytes(workDir / "QVconfig.txt"), "COM2\r\n/usr/bin/gnuplot\r\n");
+}
+
+TEST_F(RecorderTest, ACloseRefusedBecauseTheSettingsCannotBeWrittenLeavesTheQuestionWaiting) {
+    startWithWindow(25);
+    writeFileBytes(workDir / "QVzaznam.txt", "old\r\n");
+    std::filesystem::create_directory(workDir / "QVconfig.txt");  // the settings cannot be written
+    bool closed = true;
+    bool stillAsking = false;
+    auto* during = new QTimer(form.get());
+    QObject::connect(during, &QTimer::timeout, [&, during] {
+        if (!form->Panel1->isVisible()) {
+            return;
+        }
+        during->stop();
+        dismissNextErrorBox();
+        closed = form->close();
+        stillAsking = form->Panel1->isVisible() && OverwriteAnswer == AnswerPending;
+        QTest::mouseClick(form->Tl_ano, Qt::LeftButton);
+    });
+    during->start(20);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(errorBoxText.startsWith("I/O error")) << errorBoxText.toStdString();
+    EXPECT_TRUE(stillAsking);
+    expectRecording(true);
+    EXPECT_EQ(recordFile(), "#\r\n" + Header);
 }
 
 TEST_F(RecorderTest, ARecordingStillRunningAtExitKeepsEveryLine) {
