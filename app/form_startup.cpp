@@ -26,8 +26,8 @@ void readSettings() {
     GnuplotPath = defaults.gnuplotPath;
 }
 
-void reportWorkerFailure(const std::string& what) {
-    AppendLog(what);
+void appendWorkerLine(const std::string& line) {
+    AppendLog(line);
 }
 
 }  // namespace
@@ -36,10 +36,12 @@ void TForm1::FormCreate() {
     Memo1->clear();
     readSettings();
     SerialLink = std::make_unique<TBlockSerial>();
-    openInstrumentLine(*SerialLink, PortName);
+    if (std::optional<std::string> notice = openInstrumentLine(*SerialLink, PortName)) {
+        AppendLog(*notice);
+    }
     connectHandOverToEventLoop();
-    WorkerSentenceCalls = {DecodeSentence, WriteRecordLine, reportWorkerFailure};
-    StartReceiveWorker();
+    WorkerSentenceCalls = {DecodeSentence, WriteRecordLine, appendWorkerLine, appendWorkerLine};
+    StartReceiveWorker(PortName);
     NumberFormat = systemNumberFormat();
     Tl_cistClick();
 }

@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(ReceiveWorkerTest, HandsOverDecodeThenRecordForEachAcceptedSentence) {
-    Tvlakno_com worker(link, handOver, calls);
+    Tvlakno_com worker(link, handOver, calls, "COM4");
     instrument.sim->sendRaw("ok\r\npn=025\r\n" + Good + "\r\nshort\r\n" + Good + "\r\n");
     serviceUntilDecoded(2);
     worker.stop();
@@ -67,7 +67,7 @@ TEST_F(ReceiveWorkerTest, HandsOverDecodeThenRecordForEachAcceptedSentence) {
 }
 
 TEST_F(ReceiveWorkerTest, ABadFieldDropsTheSentenceAndReceptionGoesOn) {
-    Tvlakno_com worker(link, handOver, calls);
+    Tvlakno_com worker(link, handOver, calls, "COM4");
     instrument.sim->sendRaw(BadField + "\r\n" + Good + "\r\n");
     serviceUntilDecoded(2);
     worker.stop();
@@ -77,7 +77,7 @@ TEST_F(ReceiveWorkerTest, ABadFieldDropsTheSentenceAndReceptionGoesOn) {
 
 TEST_F(ReceiveWorkerTest, AFailingRecordLineIsReportedOnceAndReceptionGoesOn) {
     calls.writeRecordLine = [] { throw std::runtime_error("disk full"); };
-    Tvlakno_com worker(link, handOver, calls);
+    Tvlakno_com worker(link, handOver, calls, "COM4");
     instrument.sim->sendRaw(Good + "\r\n" + Good + "\r\n" + Good + "\r\n");
     serviceUntilDecoded(3);
     worker.stop();
@@ -86,7 +86,7 @@ TEST_F(ReceiveWorkerTest, AFailingRecordLineIsReportedOnceAndReceptionGoesOn) {
 }
 
 TEST_F(ReceiveWorkerTest, AStopRunsThePendingCallsAndDoesNotDeadlock) {
-    Tvlakno_com worker(link, handOver, calls);
+    Tvlakno_com worker(link, handOver, calls, "COM4");
     instrument.sim->sendRaw(Good + "\r\n" + Good + "\r\n");
     // Nobody services the hand-over meanwhile: the worker waits inside its first call.
     std::this_thread::sleep_for(300ms);
@@ -100,7 +100,7 @@ TEST_F(ReceiveWorkerTest, AStopRunsThePendingCallsAndDoesNotDeadlock) {
 }
 
 TEST_F(ReceiveWorkerTest, ASentenceArrivingAfterTheStopRequestIsStillHandedOver) {
-    Tvlakno_com worker(link, handOver, calls);
+    Tvlakno_com worker(link, handOver, calls, "COM4");
     std::this_thread::sleep_for(100ms);  // the worker is inside its receive
     std::thread late([this] {
         std::this_thread::sleep_for(150ms);
@@ -114,12 +114,14 @@ TEST_F(ReceiveWorkerTest, ASentenceArrivingAfterTheStopRequestIsStillHandedOver)
 
 TEST(ReceiveWorkerClosedLink, StopsAtOnceAndHandsOverNothing) {
     ScopedConfigHome config;
+    config.linkPort("COM4", config.path() / "absent");
     TBlockSerial link;  // never opened
     HandOver handOver;
     int calls = 0;
     SentenceCalls sentenceCalls{[&calls](const std::string&) { return ++calls > 0; }, [] {},
-                                [](const std::string&) {}};
-    Tvlakno_com worker(link, handOver, sentenceCalls);
+                                [](const std::string&) {},
+                                [&calls](const std::string&) { ++calls; }};
+    Tvlakno_com worker(link, handOver, sentenceCalls, "COM4");
     std::this_thread::sleep_for(300ms);
     auto start = Clock::now();
     worker.stop();

@@ -4,20 +4,27 @@
 
 namespace fs = std::filesystem;
 
-ScopedConfigHome::ScopedConfigHome() {
-    if (const char* value = std::getenv("XDG_CONFIG_HOME")) {
-        previous_ = value;
+ScopedConfigHome::ScopedVariable::ScopedVariable(const char* name, const std::string& value)
+    : name_(name) {
+    if (const char* former = std::getenv(name)) {
+        previous_ = former;
         hadPrevious_ = true;
     }
-    setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+    setenv(name, value.c_str(), 1);
 }
 
-ScopedConfigHome::~ScopedConfigHome() {
+ScopedConfigHome::ScopedVariable::~ScopedVariable() {
     if (hadPrevious_) {
-        setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
+        setenv(name_, previous_.c_str(), 1);
     } else {
-        unsetenv("XDG_CONFIG_HOME");
+        unsetenv(name_);
     }
+}
+
+ScopedConfigHome::ScopedConfigHome()
+    : configHome_("XDG_CONFIG_HOME", dir_.path().string()),
+      lockDirectory_("QUOVERA_LOCK_DIR", lockDirectory().string()) {
+    fs::create_directories(lockDirectory());
 }
 
 void ScopedConfigHome::linkPort(const std::string& comName, const fs::path& target) const {

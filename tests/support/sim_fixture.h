@@ -7,19 +7,32 @@
 #include "tests/support/temp_dir.h"
 #include "tools/instrument_sim.h"
 
-// Points XDG_CONFIG_HOME at a fresh directory; restores the former value at the end.
+// Points XDG_CONFIG_HOME at a fresh directory, and QUOVERA_LOCK_DIR at its "lock", so that the
+// serial lock files stay out of the system's lock directory; restores the former values at the end.
 class ScopedConfigHome {
 public:
     ScopedConfigHome();
-    ~ScopedConfigHome();
     const std::filesystem::path& path() const { return dir_.path(); }
+    std::filesystem::path lockDirectory() const { return dir_ / "lock"; }
     // Links a COM name to any path (a device, a missing file, a directory).
     void linkPort(const std::string& comName, const std::filesystem::path& target) const;
 
 private:
+    // Sets an environment variable and gives it back its former value at the end.
+    class ScopedVariable {
+    public:
+        ScopedVariable(const char* name, const std::string& value);
+        ~ScopedVariable();
+
+    private:
+        const char* name_;
+        std::string previous_;
+        bool hadPrevious_ = false;
+    };
+
     TempDir dir_;
-    std::string previous_;
-    bool hadPrevious_ = false;
+    ScopedVariable configHome_;
+    ScopedVariable lockDirectory_;
 };
 
 // An instrument linked as comName in a private config home.
