@@ -88,6 +88,58 @@ TEST_F(FaultsTest, AVanishedDeviceLosesNoRecordedLineAndACommandBringsItBack) {
     EXPECT_TRUE(waitFor([this] { return readOutsLive(); }));
 }
 
+// The first column of each record line, in milliseconds since the start of the recording.
+std::vector<long> recordTimes(const std::string& file) {
+    std::vector<long> times;
+    std::size_t begin = file.find("\r\n", file.find("\r\n") + 2) + 2;  // after the two heads
+    for (auto end = file.find("\r\n", begin); end != std::string::npos;
+         begin = end + 2, end = file.find("\r\n", begin)) {
+        times.push_back(std::stol(file.substr(begin, file.find('\t', begin) - begin)));
+    }
+    return times;
+}
+
+TEST_F(FaultsTest, ALostDeviceComesBackByItselfAndTheRecordingShowsTheGap) {
+    const QString lost = "chyba - spojeni s pristrojem preruseno";
+    const QString back = "spojeni s pristrojem obnoveno";
+    sim::InstrumentSim& before = placeInstrument("COM2", rate(0));
+    startWindow();
+    startRecording();
+    for (int i = 0; i < 5; ++i) {
+        before.sendRaw(sentenceWithLeft(1000 + i));
+    }
+    ASSERT_TRUE(waitFor([&] { return form->St_tlak_l->text() == "1004 Pa"; }));
+    before.vanish();  // the adapter is unplugged ...
+    ASSERT_TRUE(waitFor([&] { return logLines().contains(lost); }));
+    QTest::qWait(1500);
+    sim::InstrumentSim& after = placeInstrument("COM2", rate(0));  // ... and plugged in again
+    ASSERT_TRUE(waitFor([&] { return logLines().contains(back); }));
+    for (int i = 0; i < 6; ++i) {
+        after.sendRaw(sentenceWithLeft(2000 + i));
+    }
+    // Shown 2005 means recorded 2004: the worker hands over one sentence after the other.
+    EXPECT_TRUE(waitFor([&] { return form->St_tlak_l->text() == "2005 Pa"; }));
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    EXPECT_EQ(logLines().filter(lost).size(), 1);
+    EXPECT_EQ(logLines().filter(back).size(), 1);
+    EXPECT_GT(logLines().indexOf(back), logLines().indexOf(lost));
+
+    std::vector<long> times = recordTimes(readFileBytes(workDir / "QVzaznam.txt"));
+    ASSERT_GE(times.size(), 10u) << "one recording, before and after";
+    EXPECT_GE(times[5] - times[4], 1500) << "the gap shows in the first column";
+}
+
+TEST_F(FaultsTest, AnInstrumentPluggedInAfterTheStartIsFound) {
+    config.linkPort("COM2", workDir / "absent");
+    startWindow();
+    EXPECT_EQ(logLines().last(), "chyba - prumerovaci okno se nepodarilo precist");
+    QTest::qWait(1500);
+    EXPECT_TRUE(readOutsBlank());
+    placeInstrument("COM2", rate(20));
+    EXPECT_TRUE(waitFor([this] { return readOutsLive(); }));
+    EXPECT_EQ(logLines().last(), "spojeni s pristrojem obnoveno");
+}
+
 TEST_F(FaultsTest, APortSearchBringsReceptionBackAfterTheDeviceVanished) {
     for (int n = 1; n <= 10; ++n) {
         config.linkPort("COM" + std::to_string(n), workDir / "absent");
@@ -96,6 +148,7 @@ TEST_F(FaultsTest, APortSearchBringsReceptionBackAfterTheDeviceVanished) {
     startWindow();
     ASSERT_TRUE(waitFor([this] { return readOutsLive(); }));
     device.vanish();
+    config.linkPort("COM2", workDir / "absent");  // else the new device may get the old one's name
     ASSERT_TRUE(waitFor([this] { return readOutsBlank(); }, 5000));
     placeInstrument("COM6", rate(20));
     QTest::mouseClick(form->Tl_hledat_port, Qt::LeftButton);

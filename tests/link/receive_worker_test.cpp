@@ -30,6 +30,7 @@ protected:
         };
         calls.writeRecordLine = [this] { ++recordLines; };
         calls.reportFailure = [this](const std::string& what) { failures.push_back(what); };
+        calls.appendLog = [this](const std::string& line) { log.push_back(line); };
     }
 
     static sim::Options quiet() {
@@ -40,8 +41,12 @@ protected:
 
     // Runs handed-over calls until `count` sentences were decoded, or a generous bound passes.
     void serviceUntilDecoded(std::size_t count) {
+        serviceUntil([&] { return decoded.size() >= count; });
+    }
+
+    void serviceUntil(const std::function<bool()>& done) {
         auto giveUp = Clock::now() + 10s;
-        while (decoded.size() < count && Clock::now() < giveUp) {
+        while (!done() && Clock::now() < giveUp) {
             handOver.runPending();
             std::this_thread::sleep_for(1ms);
         }
@@ -54,6 +59,7 @@ protected:
     std::vector<std::string> decoded;
     int recordLines = 0;
     std::vector<std::string> failures;
+    std::vector<std::string> log;
 };
 
 TEST_F(ReceiveWorkerTest, HandsOverDecodeThenRecordForEachAcceptedSentence) {
@@ -110,6 +116,65 @@ TEST_F(ReceiveWorkerTest, ASentenceArrivingAfterTheStopRequestIsStillHandedOver)
     late.join();
     EXPECT_EQ(decoded, std::vector<std::string>{Good});
     EXPECT_EQ(recordLines, 1);
+}
+
+TEST_F(ReceiveWorkerTest, ALostDeviceIsToldAndReceptionResumesWhenItIsBack) {
+    Tvlakno_com worker(link, handOver, calls, "COM4");
+    instrument.sim->sendRaw(Good + "\r\n");
+    serviceUntilDecoded(1);
+    instrument.sim->vanish();
+    serviceUntil([this] { return !log.empty(); });
+    EXPECT_EQ(log, std::vector<std::string>{"chyba - spojeni s pristrojem preruseno"});
+    EXPECT_FALSE(link.isOpen());
+    handOver.runPending();
+    std::this_thread::sleep_for(1500ms);  // a retry or so finds nothing
+    handOver.runPending();
+    EXPECT_EQ(log.size(), 1u);
+
+    sim::InstrumentSim back(quiet());  // the adapter plugged in again: a new device, same name
+    back.linkAs(instrument.config.path(), "COM4");
+    serviceUntil([this] { return log.size() >= 2; });
+    back.sendRaw(Good + "\r\n");
+    serviceUntilDecoded(2);
+    worker.stop();
+    EXPECT_EQ(log, (std::vector<std::string>{"chyba - spojeni s pristrojem preruseno",
+                                             "spojeni s pristrojem obnoveno"}));
+    EXPECT_EQ(decoded.size(), 2u);
+    EXPECT_EQ(recordLines, 2);
+}
+
+TEST(ReceiveWorkerClosedLink, APortThatAppearsLaterIsOpenedAndSetUp) {
+    ScopedConfigHome config;
+    config.linkPort("COM5", config.path() / "absent");
+    TBlockSerial link;
+    link.open("COM5");
+    ASSERT_FALSE(link.isOpen());
+    HandOver handOver;
+    std::vector<std::string> log;
+    int decoded = 0;
+    SentenceCalls sentenceCalls{[&decoded](const std::string&) { return ++decoded > 0; }, [] {},
+                                [](const std::string&) {},
+                                [&log](const std::string& line) { log.push_back(line); }};
+    Tvlakno_com worker(link, handOver, sentenceCalls, "COM5");
+    std::this_thread::sleep_for(1500ms);
+    handOver.runPending();
+    EXPECT_TRUE(log.empty()) << "a port that is not there is not news";
+
+    sim::InstrumentSim instrument;
+    setLineSettings(instrument.devicePath(), unusualLineSettings(instrument.devicePath()));
+    instrument.linkAs(config.path(), "COM5");
+    auto giveUp = Clock::now() + 10s;
+    while (decoded == 0 && Clock::now() < giveUp) {
+        handOver.runPending();
+        std::this_thread::sleep_for(1ms);
+    }
+    worker.stop();
+    EXPECT_EQ(log, std::vector<std::string>{"spojeni s pristrojem obnoveno"});
+    EXPECT_GT(decoded, 0);
+    termios line = lineSettingsOf(instrument.devicePath());
+    EXPECT_EQ(cfgetispeed(&line), B38400);
+    EXPECT_EQ(line.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(line.c_lflag & (ICANON | ECHO), 0u);
 }
 
 TEST(ReceiveWorkerClosedLink, StopsAtOnceAndHandsOverNothing) {
