@@ -1,9 +1,18 @@
 // The program under faults of the line and the disk: a vanishing device, garbage, bytes without
 // end, a full disk.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "link/link_messages.h"
 
 #include "recording/recorder.h"
 #include "tests/support/sentences.h"
@@ -140,6 +149,53 @@ TEST_F(FaultsTest, AnInstrumentPluggedInAfterTheStartIsFound) {
     EXPECT_EQ(logLines().last(), "spojeni s pristrojem obnoveno");
 }
 
+// Every thread runs as the user nobody for as long as it lives, so that an open can be refused:
+// root may open anything.
+class AsNobody {
+public:
+    AsNobody() {
+        groups_.resize(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+        getgroups(static_cast<int>(groups_.size()), groups_.data());
+        dropped_ = setgroups(0, nullptr) == 0 && setegid(65534) == 0 && seteuid(65534) == 0;
+    }
+    ~AsNobody() {
+        seteuid(0);
+        setegid(0);
+        setgroups(groups_.size(), groups_.data());
+    }
+    bool dropped() const { return dropped_; }
+
+private:
+    std::vector<gid_t> groups_;
+    bool dropped_ = false;
+};
+
+TEST_F(FaultsTest, APortWithoutRightsIsToldOnceWithItsGroupAndOpenedWhenItMay) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_TRUE(grantpt(master) == 0 && unlockpt(master) == 0);
+    const std::string device = ptsname(master);
+    struct stat status {};
+    ASSERT_EQ(stat(device.c_str(), &status), 0);
+    const group* owner = getgrgid(status.st_gid);
+    ASSERT_NE(owner, nullptr);
+    const QString denied = QString::fromStdString(accessDeniedMessage(device, owner->gr_name));
+    config.linkPort("COM2", device);
+    for (const std::filesystem::path& dir : {config.path(), config.path() / "quovera"}) {
+        std::filesystem::permissions(dir, std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+    }
+    {
+        AsNobody nobody;
+        ASSERT_TRUE(nobody.dropped());
+        startWindow();
+        QTest::qWait(2500);  // the worker tries the port again twice or so meanwhile
+    }
+    EXPECT_EQ(logLines().filter(denied).size(), 1) << logLines().join('\n').toStdString();
+    EXPECT_TRUE(waitFor([&] { return logLines().last() == "spojeni s pristrojem obnoveno"; }));
+    close(master);
+}
+
 TEST_F(FaultsTest, APortSearchBringsReceptionBackAfterTheDeviceVanished) {
     for (int n = 1; n <= 10; ++n) {
         config.linkPort("COM" + std::to_string(n), workDir / "absent");
@@ -148,7 +204,6 @@ TEST_F(FaultsTest, APortSearchBringsReceptionBackAfterTheDeviceVanished) {
     startWindow();
     ASSERT_TRUE(waitFor([this] { return readOutsLive(); }));
     device.vanish();
-    config.linkPort("COM2", workDir / "absent");  // else the new device may get the old one's name
     ASSERT_TRUE(waitFor([this] { return readOutsBlank(); }, 5000));
     placeInstrument("COM6", rate(20));
     QTest::mouseClick(form->Tl_hledat_port, Qt::LeftButton);
