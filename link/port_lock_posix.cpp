@@ -65,7 +65,6 @@ fs::path lockDirectory() {
 }
 
 bool PortLock::take(const std::string& device) {
-    release();
     const fs::path directory = lockDirectory();
     const fs::path candidate = writeCandidate(directory);
     if (candidate.empty()) {

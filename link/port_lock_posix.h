@@ -16,7 +16,7 @@ public:
     PortLock(const PortLock&) = delete;
     PortLock& operator=(const PortLock&) = delete;
 
-    // Takes the lock of the device for this process; a lock whose process no longer runs is
+    // Takes the lock of the device for this process, once; a lock whose process no longer runs is
     // removed first. False when a running process holds it. Where the lock directory cannot be
     // written no lock is taken, and that is no reason to refuse the port: true.
     bool take(const std::string& device);

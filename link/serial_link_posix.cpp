@@ -41,7 +41,8 @@ void raiseModemLines(int fd) {
     ioctl(fd, TIOCMBIS, &lines);  // a pty has no modem lines: its refusal is harmless
 }
 
-// The name of the group that owns the device, or its number when it has no name.
+// The name of the group that owns the device, its number when it has no name, "?" when the
+// device cannot even be looked at.
 std::string owningGroup(const std::string& device) {
     struct stat status {};
     if (stat(device.c_str(), &status) != 0) {

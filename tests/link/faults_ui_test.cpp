@@ -1,5 +1,5 @@
-// The program under faults of the line and the disk: a vanishing device, garbage, bytes without
-// end, a full disk.
+// The program under faults of the line and the disk: a vanishing device, a port without rights,
+// garbage, bytes without end, a full disk.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "link/link_messages.h"
-
 #include "recording/recorder.h"
 #include "tests/support/sentences.h"
 #include "tests/support/tiny_disk.h"

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "link/link_messages.h"
 #include "link/port_lock_text.h"
