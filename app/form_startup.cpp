@@ -29,8 +29,8 @@ void readSettings() {
     GnuplotPath = defaults.gnuplotPath;
 }
 
-void reportWorkerFailure(const std::string& what) {
-    AppendLog(what);
+void appendWorkerLine(const std::string& line) {
+    AppendLog(line);
 }
 
 // Stops the worker (its pending calls run first), closes the port and a recording still running.
@@ -61,11 +61,13 @@ void TForm1::FormCreate() {
     Memo1->clear();
     readSettings();
     SerialLink = std::make_unique<TBlockSerial>();
-    openInstrumentLine(*SerialLink, PortName);
+    if (std::optional<std::string> notice = openInstrumentLine(*SerialLink, PortName)) {
+        AppendLog(*notice);
+    }
     connectHandOverToEventLoop();
     endAtExitOnce();
-    WorkerSentenceCalls = {DecodeSentence, WriteRecordLine, reportWorkerFailure};
-    StartReceiveWorker();
+    WorkerSentenceCalls = {DecodeSentence, WriteRecordLine, appendWorkerLine, appendWorkerLine};
+    StartReceiveWorker(PortName);
     NumberFormat = systemNumberFormat();
     Tl_cistClick();
 }

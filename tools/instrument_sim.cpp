@@ -287,6 +287,7 @@ void InstrumentSim::linkAs(const std::filesystem::path& configDir,
     std::filesystem::create_directories(ports);
     std::filesystem::remove(ports / comName);
     std::filesystem::create_symlink(devicePath_, ports / comName);
+    links_.push_back(ports / comName);
 }
 
 void InstrumentSim::sendRaw(std::string_view bytes) {
@@ -342,6 +343,13 @@ uint64_t InstrumentSim::sentencesSent() const {
 void InstrumentSim::vanish() {
     stopThread();
     closeDevice();
+    for (const std::filesystem::path& link : links_) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(link, error) == devicePath_) {
+            std::filesystem::remove(link, error);
+            std::filesystem::create_symlink(devicePath_ + "-unplugged", link, error);
+        }
+    }
 }
 
 void InstrumentSim::wake() {

@@ -110,7 +110,9 @@ public:
     void startReplay(Replay replay);
     // Sentences written so far.
     uint64_t sentencesSent() const;
-    // The device goes away: the pty is closed, and the program's end sees a hang-up.
+    // The device goes away: the pty is closed, and the program's end sees a hang-up. Its links
+    // now name a device that does not exist, as an unplugged adapter's name is gone (a pty left
+    // named could be taken by the next pty that gets its number).
     void vanish();
 
 private:
@@ -146,6 +148,7 @@ private:
     int slave_ = -1;
     int wakePipe_[2] = {-1, -1};
     std::string devicePath_;
+    mutable std::vector<std::filesystem::path> links_;  // made by linkAs, touched by the caller
     std::atomic<uint64_t> sentencesSent_{0};
     std::atomic<bool> stop_{false};
 

@@ -312,6 +312,17 @@ TEST(InstrumentSim, VanishingHangsUpTheProgramsEnd) {
     EXPECT_TRUE(hungUp) << "revents " << pfd.revents << ", read " << count;
 }
 
+TEST(InstrumentSim, VanishingTakesTheDevicesNameAway) {
+    TempDir config;
+    sim::InstrumentSim instrument(withRate(0));
+    instrument.linkAs(config.path(), "COM3");
+    const std::filesystem::path link = config.path() / "quovera" / "ports" / "COM3";
+    instrument.vanish();
+    std::filesystem::path target = std::filesystem::read_symlink(link);
+    EXPECT_NE(target, instrument.devicePath()) << "a new pty may get the old one's number";
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 TEST(InstrumentSim, LinkAsReplacesAnExistingEntry) {
     TempDir config;
     std::filesystem::path ports = config.path() / "quovera" / "ports";
