@@ -110,6 +110,7 @@ void TForm1::Tl_spustit_zaznamClick() {
     AppendLog("zaznam jede ...");
     RecordStartTick = recordTick();
     LastFlushTick = RecordStartTick;
+    FileListBox1->refresh();
 }
 
 void TForm1::Tl_zastavit_zaznamClick() {
@@ -120,6 +121,7 @@ void TForm1::Tl_zastavit_zaznamClick() {
     std::unique_ptr<RecordWriter> file = std::move(RecordFile);
     file->close();
     AppendLog("zaznam zastaven");
+    FileListBox1->refresh();
     if (!SavedWindowText.isEmpty()) {
         Ed_pn->setText(SavedWindowText);
         Tl_nastavitClick();

@@ -62,6 +62,15 @@ TEST_F(PlotTest, WritesTheScriptAndStartsGnuplotOnIt) {
     EXPECT_EQ(readFileBytes(workDir / "GNUcommands"), script) << "rewritten, not appended";
 }
 
+TEST_F(PlotTest, TheFileListShowsTheRecordingAndThenTheScript) {
+    useArgumentRecorder();
+    TFileListBox* files = form->FileListBox1;
+    EXPECT_EQ(files->findItems("QVzaznam.txt", Qt::MatchExactly).size(), 1);
+    EXPECT_TRUE(files->findItems("GNUcommands", Qt::MatchExactly).isEmpty());
+    plot();
+    EXPECT_EQ(files->findItems("GNUcommands", Qt::MatchExactly).size(), 1);
+}
+
 TEST_F(PlotTest, ATextOfTheUsersOwnInTheSelectorGivesTheLastLayout) {
     useArgumentRecorder();
     form->ComboBox1->setEditText("moje volba");

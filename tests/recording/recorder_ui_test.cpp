@@ -203,6 +203,24 @@ TEST_F(RecorderTest, SentencesDuringTheQuestionUpdateTheReadOutsAndRecordNothing
     EXPECT_EQ(recordFile(), "#\r\n" + Header);
 }
 
+TEST_F(RecorderTest, TheFileListShowsTheRecordingAndKeepsItsSelection) {
+    writeFileBytes(workDir / "jiny.txt", "x");
+    startWithWindow(25);
+    TFileListBox* files = form->FileListBox1;
+    files->setCurrentItem(files->findItems("jiny.txt", Qt::MatchExactly).first());
+    form->Ed_jmeno_souboru->setText("QVzaznam.txt");
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    expectRecording(true);
+    EXPECT_EQ(files->findItems("QVzaznam.txt", Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(files->fileName(), QDir(files->directory()).filePath("jiny.txt"));
+    EXPECT_EQ(form->Ed_jmeno_souboru->text(), "QVzaznam.txt") << "refreshing is no click";
+
+    std::filesystem::remove(workDir / "jiny.txt");
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    EXPECT_TRUE(files->findItems("jiny.txt", Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(files->findItems("QVzaznam.txt", Qt::MatchExactly).size(), 1);
+}
+
 TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
     startWithWindow(25);
     std::filesystem::create_directory(workDir / "adresar");
