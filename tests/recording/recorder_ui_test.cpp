@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <atomic>
+#include <vector>
 
 #include "app/settings.h"
 #include "recording/confirmation_panels.h"
 #include "recording/recorder.h"
 #include "recording/tick.h"
+#include "tests/support/platform_input.h"
 #include "tests/support/sentences.h"
 #include "tests/support/window_fixture.h"
 
@@ -47,6 +50,29 @@ protected:
             if (panel->isVisible()) {
                 poll->stop();
                 QTest::mouseClick(button, Qt::LeftButton);
+                poll->deleteLater();
+            }
+        });
+        poll->start(20);
+    }
+
+    // Once the panel is shown, from inside the start's wait: notes which control has the focus,
+    // then gives the keys to the control that has it. Keys that leave the question open fail
+    // the test; the panel's "NE" then ends the wait.
+    void answerByKeys(QWidget* panel, QPushButton* no, QWidget** focusWhenShown,
+                      std::vector<Qt::Key> keys) {
+        auto* poll = new QTimer(form.get());
+        QObject::connect(poll, &QTimer::timeout, [panel, no, focusWhenShown, keys, poll] {
+            if (panel->isVisible()) {
+                poll->stop();
+                *focusWhenShown = QApplication::focusWidget();
+                for (Qt::Key key : keys) {
+                    QTest::keyClick(QApplication::focusWidget(), key);
+                }
+                EXPECT_FALSE(panel->isVisible()) << "the keys did not answer";
+                if (panel->isVisible()) {
+                    QTest::mouseClick(no, Qt::LeftButton);
+                }
                 poll->deleteLater();
             }
         });
@@ -219,6 +245,52 @@ TEST_F(RecorderTest, TheFileListShowsTheRecordingAndKeepsItsSelection) {
     QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
     EXPECT_TRUE(files->findItems("jiny.txt", Qt::MatchExactly).isEmpty());
     EXPECT_EQ(files->findItems("QVzaznam.txt", Qt::MatchExactly).size(), 1);
+}
+
+// The texts of the alerts sent to assistive tools.
+QStringList Alerts;
+
+void noteAlert(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Alert) {
+        QAccessibleInterface* alerted = event->accessibleInterface();
+        Alerts.append(alerted->text(QAccessible::Name) + "|" +
+                      alerted->text(QAccessible::Description));
+    }
+}
+
+TEST_F(RecorderTest, APanelTakesTheFocusIsAnnouncedAndIsAnsweredFromTheKeyboard) {
+    startWithWindow(250);
+    writeFileBytes(workDir / "QVzaznam.txt", "precious\r\n");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    activateAccessibility();
+    Alerts.clear();
+    QAccessible::installUpdateHandler(noteAlert);
+    QWidget* focusOnWindowPanel = nullptr;
+    QWidget* focusOnOverwritePanel = nullptr;
+    answerByKeys(form->Panel2, form->Tl_ne1, &focusOnWindowPanel, {Qt::Key_Tab, Qt::Key_Return});
+    answerByKeys(form->Panel1, form->Tl_ne, &focusOnOverwritePanel, {Qt::Key_Tab, Qt::Key_Space});
+    form->Tl_spustit_zaznam->setFocus();
+    QTest::keyClick(form->Tl_spustit_zaznam, Qt::Key_Space);
+    QAccessible::installUpdateHandler(nullptr);
+
+    EXPECT_EQ(focusOnWindowPanel, form->Tl_ano1);
+    EXPECT_EQ(focusOnOverwritePanel, form->Tl_ano);
+    EXPECT_EQ(WindowAnswer, AnswerNo) << "Tab, then Enter on NE";
+    EXPECT_EQ(OverwriteAnswer, AnswerNo) << "Tab, then Space on NE";
+    EXPECT_EQ(Alerts, QStringList({"Prům. okno je příliš dlouhé|doporučená hodnota pro záznam je "
+                                   "330 vz. Upravit?",
+                                   "Soubor existuje. Přepsat?|"}));
+    EXPECT_EQ(QApplication::focusWidget(), form->Tl_spustit_zaznam) << "the focus comes back";
+    expectRecording(false);
+
+    QWidget* focusOnYes = nullptr;
+    answerByKeys(form->Panel2, form->Tl_ne1, &focusOnYes, {Qt::Key_Space});
+    answerByKeys(form->Panel1, form->Tl_ne, &focusOnYes, {Qt::Key_Return});
+    QTest::keyClick(form->Tl_spustit_zaznam, Qt::Key_Space);
+    EXPECT_EQ(WindowAnswer, AnswerYes) << "Space on ANO";
+    EXPECT_EQ(OverwriteAnswer, AnswerYes) << "Enter on ANO";
+    expectRecording(true);
 }
 
 TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
