@@ -4,6 +4,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 #include <qpa/qwindowsysteminterface.h>
+#include <QInputDevice>
+#include <QPointingDevice>
 #include <QWidget>
 #include <QWindow>
 
@@ -17,7 +19,12 @@ QWindow* windowOf(QWidget* widget) {
 
 }  // namespace
 
-void queueMouseClick(QWidget* widget, QPoint pos) {
+PlatformInput::PlatformInput() {
+    QPointingDevice::primaryPointingDevice();
+    QInputDevice::primaryKeyboard();
+}
+
+void PlatformInput::queueMouseClick(QWidget* widget, QPoint pos) const {
     const QPoint local = widget->mapTo(widget->window(), pos);
     const QPoint global = widget->mapToGlobal(pos);
     QWindow* window = windowOf(widget);
@@ -27,7 +34,7 @@ void queueMouseClick(QWidget* widget, QPoint pos) {
                                                      Qt::LeftButton, QEvent::MouseButtonRelease);
 }
 
-void queueKeyClick(QWidget* widget, Qt::Key key) {
+void PlatformInput::queueKeyClick(QWidget* widget, Qt::Key key) const {
     QWindow* window = windowOf(widget);
     QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyPress, key, Qt::NoModifier);
     QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyRelease, key, Qt::NoModifier);
