@@ -19,12 +19,12 @@ QPushButton* yesButtonOf(const QWidget* panel) {
     return panel == Form1->Panel1 ? Form1->Tl_ano : Form1->Tl_ano1;
 }
 
-// The panel takes the focus on its "ANO" button, so that the keyboard answers it, and a screen
-// reader is told to say its question.
+// A screen reader is told to say the question, and the panel takes the focus on its "ANO"
+// button, so that the keyboard answers it.
 void presentQuestion(QWidget* panel) {
-    yesButtonOf(panel)->setFocus(Qt::OtherFocusReason);
     QAccessibleEvent alert(panel, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    yesButtonOf(panel)->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace
