@@ -80,4 +80,14 @@ TEST_F(HoldTest, ClicksAndKeysDuringASilentCalibrationAreDiscarded) {
     EXPECT_EQ(logLines().last(), "kalibrace nuly probehla uspesne");
 }
 
+// The second click of a double click on "Hledat port" is queued behind the first, which the
+// search then holds.
+TEST_F(HoldTest, TheSecondClickOfADoubleClickOnThePortSearchIsDiscarded) {
+    input.queueMouseClick(form->Tl_hledat_port, form->Tl_hledat_port->rect().center());
+    QTest::mouseClick(form->Tl_hledat_port, Qt::LeftButton);
+    QTest::qWait(1000);
+    EXPECT_EQ(logLines().filter("hledam ....").size(), 1);
+    EXPECT_EQ(logLines().last(), "zarizeni nenalezeno");
+}
+
 }  // namespace
