@@ -177,6 +177,11 @@ void TForm1::createPanels() {
     Label11 = label(Panel2, QString::fromUtf8("Upravit?"), 80, 64, sansSerif(21, false));
     Panel1->setAccessibleName(Label8->text());
     Panel2->setAccessibleName(Label9->text());
+    Panel2->setAccessibleDescription(Label10->text() + Label11->text());
+    // Enter answers a panel as Space does, on the button that has the focus.
+    for (QPushButton* answer : {Tl_ano, Tl_ne, Tl_ano1, Tl_ne1}) {
+        answer->setAutoDefault(true);
+    }
 }
 
 void TForm1::setTabOrder() {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
@@ -247,9 +248,28 @@ void TFileListBox::setDirectory(const QString& dir) {
         return;
     }
     directory_ = path;
-    // On Windows "*.*" matches every name, with a dot or without, so every file is listed.
-    const QStringList names = QDir(path).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     const QSignalBlocker quiet(this);  // re-reading is no click
+    fill();
+}
+
+void TFileListBox::refresh() {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    const QString selectedName = selected.isEmpty() ? QString() : selected.first()->text();
+    const int scrolled = verticalScrollBar()->value();
+    const QSignalBlocker quiet(this);  // re-reading is no click
+    fill();
+    verticalScrollBar()->setValue(scrolled);
+    const QList<QListWidgetItem*> kept =
+        findItems(selectedName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!selectedName.isEmpty() && !kept.isEmpty()) {
+        setCurrentItem(kept.first());
+    }
+}
+
+void TFileListBox::fill() {
+    // On Windows "*.*" matches every name, with a dot or without, so every file is listed.
+    const QStringList names =
+        QDir(directory_).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     clear();
     addItems(names);
 }
@@ -262,6 +282,14 @@ QString TFileListBox::fileName() const {
     const QString dir = directory();
     const QString separator = dir.endsWith(QDir::separator()) ? QString() : QDir::separator();
     return dir + separator + selected.first()->text();
+}
+
+bool TFileListBox::event(QEvent* event) {
+    // Files may have come or gone while the user was in another window.
+    if (event->type() == QEvent::WindowActivate) {
+        refresh();
+    }
+    return QListWidget::event(event);
 }
 
 void TFileListBox::mousePressEvent(QMouseEvent* event) {

@@ -106,6 +106,7 @@ void TForm1::Tl_spustit_zaznamClick() {
     RecordFile->write(headerLine());
     AppendLog("zaznam jede ...");
     RecordStartTick = recordTick();
+    FileListBox1->refresh();
 }
 
 void TForm1::Tl_zastavit_zaznamClick() {
@@ -116,6 +117,7 @@ void TForm1::Tl_zastavit_zaznamClick() {
     std::unique_ptr<RecordWriter> file = std::move(RecordFile);
     file->close();
     AppendLog("zaznam zastaven");
+    FileListBox1->refresh();
     if (!SavedWindowText.isEmpty()) {
         Ed_pn->setText(SavedWindowText);
         Tl_nastavitClick();

@@ -3,13 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <atomic>
+#include <vector>
 
 #include "app/settings.h"
 #include "recording/confirmation_panels.h"
 #include "recording/recorder.h"
 #include "recording/tick.h"
+#include "tests/support/platform_input.h"
 #include "tests/support/sentences.h"
 #include "tests/support/window_fixture.h"
 
@@ -50,6 +53,29 @@ protected:
             if (panel->isVisible()) {
                 poll->stop();
                 QTest::mouseClick(button, Qt::LeftButton);
+                poll->deleteLater();
+            }
+        });
+        poll->start(20);
+    }
+
+    // Once the panel is shown, from inside the start's wait: notes which control has the focus,
+    // then gives the keys to the control that has it. Keys that leave the question open fail
+    // the test; the panel's "NE" then ends the wait.
+    void answerByKeys(QWidget* panel, QPushButton* no, QWidget** focusWhenShown,
+                      std::vector<Qt::Key> keys) {
+        auto* poll = new QTimer(form.get());
+        QObject::connect(poll, &QTimer::timeout, [panel, no, focusWhenShown, keys, poll] {
+            if (panel->isVisible()) {
+                poll->stop();
+                *focusWhenShown = QApplication::focusWidget();
+                for (Qt::Key key : keys) {
+                    QTest::keyClick(QApplication::focusWidget(), key);
+                }
+                EXPECT_FALSE(panel->isVisible()) << "the keys did not answer";
+                if (panel->isVisible()) {
+                    QTest::mouseClick(no, Qt::LeftButton);
+                }
                 poll->deleteLater();
             }
         });
@@ -206,6 +232,70 @@ TEST_F(RecorderTest, SentencesDuringTheQuestionUpdateTheReadOutsAndRecordNothing
     EXPECT_TRUE(updatedDuringWait);
     QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
     EXPECT_EQ(recordFile(), "#\r\n" + Header);
+}
+
+TEST_F(RecorderTest, TheFileListShowsTheRecordingAndKeepsItsSelection) {
+    writeFileBytes(workDir / "jiny.txt", "x");
+    startWithWindow(25);
+    TFileListBox* files = form->FileListBox1;
+    files->setCurrentItem(files->findItems("jiny.txt", Qt::MatchExactly).first());
+    form->Ed_jmeno_souboru->setText("QVzaznam.txt");
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    expectRecording(true);
+    EXPECT_EQ(files->findItems("QVzaznam.txt", Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(files->fileName(), QDir(files->directory()).filePath("jiny.txt"));
+    EXPECT_EQ(form->Ed_jmeno_souboru->text(), "QVzaznam.txt") << "refreshing is no click";
+
+    std::filesystem::remove(workDir / "jiny.txt");
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    EXPECT_TRUE(files->findItems("jiny.txt", Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(files->findItems("QVzaznam.txt", Qt::MatchExactly).size(), 1);
+}
+
+// The texts of the alerts sent to assistive tools.
+QStringList Alerts;
+
+void noteAlert(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Alert) {
+        QAccessibleInterface* alerted = event->accessibleInterface();
+        Alerts.append(alerted->text(QAccessible::Name) + "|" +
+                      alerted->text(QAccessible::Description));
+    }
+}
+
+TEST_F(RecorderTest, APanelTakesTheFocusIsAnnouncedAndIsAnsweredFromTheKeyboard) {
+    startWithWindow(250);
+    writeFileBytes(workDir / "QVzaznam.txt", "precious\r\n");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    activateAccessibility();
+    Alerts.clear();
+    QAccessible::installUpdateHandler(noteAlert);
+    QWidget* focusOnWindowPanel = nullptr;
+    QWidget* focusOnOverwritePanel = nullptr;
+    answerByKeys(form->Panel2, form->Tl_ne1, &focusOnWindowPanel, {Qt::Key_Tab, Qt::Key_Return});
+    answerByKeys(form->Panel1, form->Tl_ne, &focusOnOverwritePanel, {Qt::Key_Tab, Qt::Key_Space});
+    form->Tl_spustit_zaznam->setFocus();
+    QTest::keyClick(form->Tl_spustit_zaznam, Qt::Key_Space);
+    QAccessible::installUpdateHandler(nullptr);
+
+    EXPECT_EQ(focusOnWindowPanel, form->Tl_ano1);
+    EXPECT_EQ(focusOnOverwritePanel, form->Tl_ano);
+    EXPECT_EQ(WindowAnswer, AnswerNo) << "Tab, then Enter on NE";
+    EXPECT_EQ(OverwriteAnswer, AnswerNo) << "Tab, then Space on NE";
+    EXPECT_EQ(Alerts, QStringList({"Prům. okno je příliš dlouhé|doporučená hodnota pro záznam je "
+                                   "330 vz. Upravit?",
+                                   "Soubor existuje. Přepsat?|"}));
+    EXPECT_EQ(QApplication::focusWidget(), form->Tl_spustit_zaznam) << "the focus comes back";
+    expectRecording(false);
+
+    QWidget* focusOnYes = nullptr;
+    answerByKeys(form->Panel2, form->Tl_ne1, &focusOnYes, {Qt::Key_Space});
+    answerByKeys(form->Panel1, form->Tl_ne, &focusOnYes, {Qt::Key_Return});
+    QTest::keyClick(form->Tl_spustit_zaznam, Qt::Key_Space);
+    EXPECT_EQ(WindowAnswer, AnswerYes) << "Space on ANO";
+    EXPECT_EQ(OverwriteAnswer, AnswerYes) << "Enter on ANO";
+    expectRecording(true);
 }
 
 TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
