@@ -3,8 +3,9 @@
 # Debian has no Qt for mingw-w64, but Qt's headers are the same for every platform: only the
 # libraries differ. So every source of the program that uses Qt, the moc output included, is
 # compiled for Windows with mingw-w64 against Debian's Qt headers, syntax only, with the flags
-# this build gives it. The sources and their flags are taken from this build's
-# compile_commands.json; the target quovera_windows_qt_check names the targets to take.
+# this build gives it. The target quovera_windows_qt_check takes the sources and their flags from
+# this build's compile_commands.json (windows_qt_check_rules.cmake), for the program's targets
+# found here, so a source or folder added to the program is checked without further ado.
 
 # The program's own targets: quovera and every target of this project it links, directly or
 # through other targets.
