@@ -5,7 +5,8 @@
 #
 # Each entry keeps the flags of the native build (definitions, include directories, warnings,
 # language standard), with these changes:
-# - no output and no position-independent code; -fsyntax-only, and warnings are errors;
+# - no output, no position-independent code, no sanitizers; -fsyntax-only, and warnings are
+#   errors;
 # - Qt's platform directory mkspecs/linux-g++ becomes mkspecs/win32-g++;
 # - include directories the target asks for that the native compiler searches by itself (and so
 #   are not in its command, as /usr/include) are searched after mingw-w64's own headers;
@@ -52,7 +53,7 @@ function(windows_flags arguments target out)
             set(skip_next FALSE)
         elseif(argument STREQUAL "-o" OR argument STREQUAL "-c")
             set(skip_next TRUE)
-        elseif(argument STREQUAL "-fPIC")
+        elseif(argument STREQUAL "-fPIC" OR argument MATCHES "^-f(no-)?sanitize")
         else()
             string(REGEX REPLACE "^-I" "" dir "${argument}")
             list(APPEND given_dirs "${dir}")
