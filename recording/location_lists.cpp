@@ -8,6 +8,10 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <string>
+#include <vector>
+
+#include "recording/drive_list.h"
 
 namespace {
 
@@ -35,82 +39,48 @@ QString cleanAbsolute(const QString& dir) {
     return QDir::cleanPath(QDir(QDir::fromNativeSeparators(dir)).absolutePath());
 }
 
-// A directory the lists can show: it exists, its entries can be read and it can be entered.
+// A directory the lists can show: it exists, its entries can be read and, on POSIX, it can be
+// entered.
 bool isReadableDirectory(const QString& dir) {
     const QFileInfo info(dir);
-#ifdef Q_OS_WIN
-    return info.isDir() && info.isReadable();
-#else
-    return info.isDir() && info.isReadable() && info.isExecutable();
-#endif
+    const bool enterable = HostPathConvention == PathConvention::Windows || info.isExecutable();
+    return info.isDir() && info.isReadable() && enterable;
 }
 
-#ifndef Q_OS_WIN
-// The volumes a user may keep files on. Qt already leaves out what lies under /dev, /proc and
-// /sys, and volumes of size zero; besides those we leave out the runtime state under /run (but
-// not the removable media some systems mount under /run/media), read-only package images
-// (squashfs, as snaps are) and single files bind-mounted over others, as containers do.
-bool isUserVolume(const QStorageInfo& volume) {
-    const QString root = volume.rootPath();
-    const bool underRun = root == "/run" || root.startsWith("/run/");
-    const bool removableUnderRun = root.startsWith("/run/media/");
-    return volume.isValid() && volume.isReady() && QFileInfo(root).isDir() &&
-           (!underRun || removableUnderRun) && volume.fileSystemType() != "squashfs";
-}
-
-// "/" first, then the other volumes' roots, each once, sorted.
-QStringList driveNames() {
-    QStringList roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (isUserVolume(volume) && !volume.isRoot()) {
-            roots.append(volume.rootPath());
+// The drives' roots: the drive letters' on Windows; on POSIX those of the volumes a user may
+// keep files on (Qt already leaves out what lies under /dev, /proc and /sys, and volumes of size
+// zero; single files bind-mounted over others, as containers do, are no directories).
+std::vector<std::string> driveRoots() {
+    std::vector<std::string> roots;
+    if constexpr (HostPathConvention == PathConvention::Windows) {
+        for (const QFileInfo& drive : QDir::drives()) {
+            roots.push_back(drive.absoluteFilePath().toStdString());
+        }
+    } else {
+        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+            const QString root = volume.rootPath();
+            if (volume.isValid() && volume.isReady() && QFileInfo(root).isDir() &&
+                isUserVolume(root.toStdString(), volume.fileSystemType().toStdString())) {
+                roots.push_back(root.toStdString());
+            }
         }
     }
-    roots.sort();
-    roots.removeDuplicates();
-    roots.prepend("/");
     return roots;
 }
 
-bool isOnVolume(const QString& path, const QString& root) {
-    return root == "/" || path == root || path.startsWith(root + '/');
+QStringList texts(const std::vector<std::string>& bytes) {
+    QStringList list;
+    for (const std::string& text : bytes) {
+        list.append(QString::fromStdString(text));
+    }
+    return list;
 }
 
-// The volume holding dir is the longest listed root that dir lies under, following symbolic
-// links when dir exists.
-QString driveOf(const QString& dir, const QStringList& drives) {
+// The absolute path of dir, with symbolic links followed when dir exists.
+QString resolvedPath(const QString& dir) {
     const QString canonical = QFileInfo(dir).canonicalFilePath();
-    const QString path = canonical.isEmpty() ? cleanAbsolute(dir) : canonical;
-    QString best = "/";
-    for (const QString& root : drives) {
-        if (isOnVolume(path, root) && root.size() > best.size()) {
-            best = root;
-        }
-    }
-    return best;
+    return canonical.isEmpty() ? cleanAbsolute(dir) : canonical;
 }
-
-QString driveRoot(const QString& drive) {
-    return drive;
-}
-#else
-// "c:", "d:", ... in lower case.
-QStringList driveNames() {
-    QStringList letters;
-    for (const QFileInfo& drive : QDir::drives()) {
-        letters.append(drive.absoluteFilePath().left(2).toLower());
-    }
-    return letters;
-}
-
-QString driveOf(const QString& dir, const QStringList&) {
-    return cleanAbsolute(dir).left(2).toLower();
-}
-
-QString driveRoot(const QString& drive) {
-    return drive + '/';
-}
-#endif
 
 // The directories from the root down to dir, dir included.
 QStringList pathFromRoot(const QString& dir) {
@@ -133,7 +103,7 @@ constexpr int kPathRole = Qt::UserRole;
 }  // namespace
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
-    addItems(driveNames());
+    addItems(texts(driveEntries(driveRoots(), HostPathConvention)));
     showDriveOf(QDir::currentPath());
     connect(this, &QComboBox::activated, this, [this] {
         if (drive() != shownDrive_) {
@@ -148,11 +118,12 @@ QString TDriveComboBox::drive() const {
 }
 
 void TDriveComboBox::showDriveOf(const QString& dir) {
-    QStringList drives;
+    std::vector<std::string> drives;
     for (int i = 0; i < count(); ++i) {
-        drives.append(itemText(i));
+        drives.push_back(itemText(i).toStdString());
     }
-    const int index = findText(driveOf(dir, drives));
+    const std::string path = resolvedPath(dir).toStdString();
+    const int index = findText(QString::fromStdString(driveOf(path, drives, HostPathConvention)));
     if (index >= 0) {
         setCurrentIndex(index);
         shownDrive_ = drive();
@@ -181,7 +152,7 @@ bool TDirectoryListBox::setDirectory(const QString& dir) {
 }
 
 bool TDirectoryListBox::setDrive(const QString& drive) {
-    return setDirectory(driveRoot(drive));
+    return setDirectory(QString::fromStdString(driveRoot(drive.toStdString(), HostPathConvention)));
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
