@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/harness.h"
+#include "bench/record_line_cost.h"
 #include "tools/instrument_sim.h"
 
 namespace bench {
@@ -479,12 +480,12 @@ struct Arguments {
     bool oneHandOver = false;
 };
 
-constexpr std::array<std::string_view, 7> Measurements = {"throughput", "cost", "latency", "idle",
-                                                          "memory",     "peer", "all"};
+constexpr std::array<std::string_view, 8> Measurements = {
+    "throughput", "cost", "latency", "idle", "memory", "record-line", "peer", "all"};
 
 constexpr std::string_view Usage =
-    "usage: quovera-bench throughput|cost|latency|idle|memory|peer|all [--seconds S]\n"
-    "                     [--sentences N] [--hide-readouts] [--one-hand-over]\n"
+    "usage: quovera-bench throughput|cost|latency|idle|memory|record-line|peer|all\n"
+    "                     [--seconds S] [--sentences N] [--hide-readouts] [--one-hand-over]\n"
     "  --seconds S       the span of each measurement (default 10; latency 20)\n"
     "  --sentences N     how many sentences memory records (default 1000000)\n"
     "  --hide-readouts   hide the six read-outs: their texts change, nothing is painted\n"
@@ -537,6 +538,9 @@ void run(const Arguments& arguments) {
     }
     if (wanted("memory")) {
         memory(arguments.sentences);
+    }
+    if (wanted("record-line")) {
+        recordLineCost();
     }
     if (wanted("peer")) {
         peer(arguments.seconds.value_or(10));
