@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/settings.h"
 #include "link/number_format.h"
 #include "link/readings.h"
 #include "link/readouts.h"
@@ -118,7 +119,7 @@ TEST_F(ReadoutsTest, EverySentenceWritesTheTextsAndNoneIsPaintedAfterANewerOne) 
         return decoded;
     };
     StopReceiveWorker();  // the next worker takes the calls
-    StartReceiveWorker();
+    StartReceiveWorker(PortName);
     WorkerSentenceCalls = usual;  // for the workers after this one
     const int count = 150;
     std::thread line([this] {
