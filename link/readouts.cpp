@@ -24,11 +24,12 @@ std::array<TReadout*, 6> readouts() {
             Form1->St_otacky, Form1->St_teplota, Form1->St_napeti};
 }
 
-// One frame of the window's screen: the read-outs are painted at most once a frame.
-Clock::duration frame() {
+// The read-outs are painted at most once every two frames of the window's screen (33 ms at
+// 60 Hz), which keeps every text within two frames of its sentence.
+Clock::duration paintingPeriod() {
     const qreal hertz = Form1->screen() ? Form1->screen()->refreshRate() : 0;
     return std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / (hertz >= 1 ? hertz : 60)));
+        std::chrono::duration<double>(2 / (hertz >= 1 ? hertz : 60)));
 }
 
 void paintReadouts() {
@@ -49,16 +50,17 @@ QTimer* paintLater() {
     return PaintLater;
 }
 
-// The texts are painted with this sentence when a frame has passed since the last painting;
-// otherwise a frame from now, unless a later sentence paints its own texts first. At the
-// line's 72 sentences a second that paints every other sentence, each within a frame; a
-// faster stream is painted once a frame, the latest texts winning.
+// The texts are painted with this sentence when a period has passed since the last painting;
+// otherwise a period from now, unless a later sentence paints its own texts first. At the
+// line's 72 sentences a second that paints every third sentence, the two between overtaken
+// within 28 ms; a faster stream is painted once a period, the latest texts winning.
 void paintSoon() {
     QTimer* timer = paintLater();
-    if (Clock::now() - LastPainted >= 2 * frame()) {
+    const Clock::duration period = paintingPeriod();
+    if (Clock::now() - LastPainted >= period) {
         paintReadouts();
     } else if (!timer->isActive()) {
-        timer->start(std::chrono::duration_cast<std::chrono::milliseconds>(2 * frame()));
+        timer->start(std::chrono::duration_cast<std::chrono::milliseconds>(period));
     }
 }
 
