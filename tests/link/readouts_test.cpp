@@ -51,7 +51,7 @@ protected:
 };
 
 // The number a pressure read-out shows; -1 for "- ".
-int form1Left(const QString& text) {
+int shownNumber(const QString& text) {
     bool converted = false;
     int value = text.section(' ', 0, 0).toInt(&converted);
     return converted ? value : -1;
@@ -115,7 +115,7 @@ TEST_F(ReadoutsTest, EverySentenceWritesTheTextsAndNoneIsPaintedAfterANewerOne) 
     const SentenceCalls usual = WorkerSentenceCalls;
     WorkerSentenceCalls.decodeSentence = [&written](const std::string& line) {
         bool decoded = DecodeSentence(line);
-        written.push_back(form1Left(Form1->St_tlak_l->text()));
+        written.push_back(shownNumber(Form1->St_tlak_l->text()));
         return decoded;
     };
     StopReceiveWorker();  // the next worker takes the calls
@@ -132,7 +132,7 @@ TEST_F(ReadoutsTest, EverySentenceWritesTheTextsAndNoneIsPaintedAfterANewerOne) 
     });
     waitFor(
         [&] {
-            int shown = form1Left(form->St_tlak_l->paintedText());
+            int shown = shownNumber(form->St_tlak_l->paintedText());
             if (painted.empty() || painted.back() != shown) {
                 painted.push_back(shown);
             }
