@@ -54,12 +54,10 @@ QLineEdit* edit(QWidget* parent, const QString& text, int left, int top, int wid
 }
 
 // Black, lime, right-aligned, sunken; never takes the focus.
-QLabel* readout(QWidget* parent, const QString& accessibleName, int left, int top) {
-    auto* control = place(new QLabel(QString::fromUtf8("- "), parent), left, top, 137, 36);
+TReadout* readout(QWidget* parent, const QString& accessibleName, int left, int top) {
+    auto* control = place(new TReadout(QString::fromUtf8("- "), parent), left, top, 137, 36);
     control->setFont(arial(27, true));
-    control->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     control->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    control->setAutoFillBackground(true);
     QPalette palette = control->palette();
     palette.setColor(QPalette::Window, Qt::black);
     palette.setColor(QPalette::WindowText, QColor(0, 255, 0));
@@ -130,6 +128,8 @@ void TForm1::createRecordingGroup() {
     DirectoryListBox1 = place(new TDirectoryListBox(GroupBox1), 40, 48, 289, 105);
     FileListBox1 = place(new TFileListBox(GroupBox1), 40, 160, 289, 113);
     FileListBox1->setDirectory(DirectoryListBox1->directory());
+    DirectoryListBox1->setAccessibleName(QString::fromUtf8("adresáře"));
+    FileListBox1->setAccessibleName(QString::fromUtf8("soubory"));
     Ed_jmeno_souboru = edit(GroupBox1, QString::fromUtf8("QVzaznam.txt"), 40, 280, 289, 21);
     DriveComboBox1 = place(new TDriveComboBox(GroupBox1), 40, 24, 289, 19);
     Tl_spustit_zaznam = button(GroupBox1, QString::fromUtf8("Spustit záznam"), 48, 360, 121, 33);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "link/readout_widget.h"
 #include "recording/location_lists.h"
 
 class QCloseEvent;
@@ -24,16 +25,16 @@ public:
     // Stops the receive worker, closes the port and a recording still running.
     ~TForm1() override;
 
-    QLabel* St_tlak_l;
+    TReadout* St_tlak_l;
     QLabel* Label1;
-    QLabel* St_tlak_r;
-    QLabel* St_tlak_dif;
+    TReadout* St_tlak_r;
+    TReadout* St_tlak_dif;
     QLabel* Label2;
-    QLabel* St_otacky;
+    TReadout* St_otacky;
     QLabel* Label3;
-    QLabel* St_teplota;
+    TReadout* St_teplota;
     QLabel* Label4;
-    QLabel* St_napeti;
+    TReadout* St_napeti;
     QLabel* Label5;
     QPlainTextEdit* Memo1;
     QGroupBox* GroupBox1;

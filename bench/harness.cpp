@@ -1,11 +1,13 @@
 #include "bench/harness.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QEventLoop>
@@ -35,6 +37,7 @@ uint64_t DecodedSentences = 0;  // touched on the UI thread only
 std::array<double, TimedApplication::KindCount> EventMicroseconds{};
 std::array<uint64_t, TimedApplication::KindCount> EventCounts{};
 int EventDepth = 0;
+std::function<void()> AfterPainting;
 
 TimedApplication::Kind kindOf(const QEvent& event) {
     if (event.type() >= QEvent::User) {
@@ -65,6 +68,15 @@ Microseconds usageOf(int who) {
     return microsecondsOf(usage.ru_utime) + microsecondsOf(usage.ru_stime);
 }
 
+Microseconds cpuClockTime(clockid_t clock) {
+    timespec value{};
+    if (clock_gettime(clock, &value) != 0) {
+        throw systemError("clock_gettime");
+    }
+    return Microseconds(static_cast<double>(value.tv_sec) * 1e6 +
+                        static_cast<double>(value.tv_nsec) / 1e3);
+}
+
 }  // namespace
 
 bool TimedApplication::notify(QObject* receiver, QEvent* event) {
@@ -78,7 +90,14 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event) {
     --EventDepth;
     EventMicroseconds[kind] += Microseconds(Clock::now() - start).count();
     ++EventCounts[kind];
+    if (kind == Painting && AfterPainting) {
+        AfterPainting();
+    }
     return handled;
+}
+
+void TimedApplication::setAfterPainting(std::function<void()> afterPainting) {
+    AfterPainting = std::move(afterPainting);
 }
 
 std::array<double, TimedApplication::KindCount> TimedApplication::microseconds() {
@@ -141,6 +160,33 @@ std::string SimProcess::ask(const std::string& request) {
     }
     std::string text = reply.data();
     return text.substr(0, text.find('\n'));
+}
+
+PeerProcess::PeerProcess(const std::filesystem::path& executable, const std::filesystem::path& port,
+                         const std::filesystem::path& record) {
+    std::string exe = executable.string();
+    std::string portName = port.string();
+    std::string recordName = record.string();
+    std::array<char*, 4> argv = {exe.data(), portName.data(),
+                                 record.empty() ? nullptr : recordName.data(), nullptr};
+    if (posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        throw std::runtime_error("cannot start " + exe);
+    }
+}
+
+PeerProcess::~PeerProcess() {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+}
+
+Microseconds PeerProcess::cpuTime() const {
+    clockid_t clock{};
+    int status = 0;
+    if (clock_getcpuclockid(pid_, &clock) != 0 || waitpid(pid_, &status, WNOHANG) != 0) {
+        throw std::runtime_error("the baseline program is not running");
+    }
+    return cpuClockTime(clock);
 }
 
 int serveSimulator(const std::filesystem::path& configDir, bool silent) {
@@ -278,7 +324,13 @@ uint64_t recordedLines(const std::filesystem::path& recordFile) {
 }
 
 CpuTime cpuTime() {
-    return {usageOf(RUSAGE_SELF), usageOf(RUSAGE_THREAD)};
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return {usageOf(RUSAGE_SELF), usageOf(RUSAGE_THREAD), static_cast<uint64_t>(usage.ru_nvcsw)};
+}
+
+Microseconds processCpuTime() {
+    return cpuClockTime(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 uint64_t residentBytes() {

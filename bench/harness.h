@@ -32,6 +32,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
     static std::array<double, KindCount> microseconds();  // time spent so far
     static std::array<uint64_t, KindCount> counts();
+    // Called on the UI thread after each painting of the window (empty: nothing).
+    static void setAfterPainting(std::function<void()> afterPainting);
 };
 
 using Clock = std::chrono::steady_clock;
@@ -57,6 +59,23 @@ private:
     pid_t pid_ = -1;
     std::FILE* toChild_ = nullptr;
     std::FILE* fromChild_ = nullptr;
+};
+
+// The usual Qt design of such a tool, for comparison (peer_qt PORT [RECORD]: QSerialPort on the UI
+// thread, six QLabels, each line appended to RECORD); ended when destroyed.
+class PeerProcess {
+public:
+    PeerProcess(const std::filesystem::path& executable, const std::filesystem::path& port,
+                const std::filesystem::path& record);
+    ~PeerProcess();
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    // CPU time of every thread of the process so far.
+    Microseconds cpuTime() const;
+
+private:
+    pid_t pid_ = -1;
 };
 
 // The child's side of SimProcess: answers "rate N" and "sent" on stdin until it closes.
@@ -124,8 +143,11 @@ uint64_t recordedLines(const std::filesystem::path& recordFile);
 struct CpuTime {
     Microseconds process;   // every thread
     Microseconds uiThread;  // the calling thread, which runs the event loop
+    uint64_t sleeps;        // voluntary context switches of every thread: each ends in a wake-up
 };
 CpuTime cpuTime();
+// CPU time of every thread of this process, to the nanosecond.
+Microseconds processCpuTime();
 uint64_t residentBytes();
 
 }  // namespace bench

@@ -46,11 +46,15 @@ bool HideReadouts = false;
 // Set by --one-hand-over: one hand-over per sentence instead of two (see Session::startWindow).
 bool OneHandOver = false;
 
+std::array<TReadout*, 6> readoutsOf(TForm1& form) {
+    return {form.St_tlak_l, form.St_tlak_r,  form.St_tlak_dif,
+            form.St_otacky, form.St_teplota, form.St_napeti};
+}
+
 TForm1& startProgram(Session& session, std::function<void()> afterDecode = {}) {
     TForm1& form = session.startWindow(std::move(afterDecode), OneHandOver);
     if (HideReadouts) {
-        for (QLabel* readout : {form.St_tlak_l, form.St_tlak_r, form.St_tlak_dif, form.St_otacky,
-                                form.St_teplota, form.St_napeti}) {
+        for (TReadout* readout : readoutsOf(form)) {
             readout->hide();
         }
     }
@@ -73,11 +77,14 @@ void printCost(const char* label, const CpuTime& before, const CpuTime& after, u
     double perSentence = sentences > 0 ? process.count() / static_cast<double>(sentences) : 0;
     std::printf(
         "cost %s: %.1f us/sentence (%llu sentences in %.1f s, CPU %.3f s = %.2f %% of one core; "
-        "UI thread %.1f us/sentence, other threads %.1f us/sentence)\n",
+        "UI thread %.1f us/sentence, other threads %.1f us/sentence; %.2f wake-ups/sentence)\n",
         label, perSentence, static_cast<unsigned long long>(sentences), secondsOf(span),
         process.count() / 1e6, 100 * process.count() / 1e6 / secondsOf(span),
         sentences > 0 ? ui.count() / static_cast<double>(sentences) : 0,
-        sentences > 0 ? (process - ui).count() / static_cast<double>(sentences) : 0);
+        sentences > 0 ? (process - ui).count() / static_cast<double>(sentences) : 0,
+        sentences > 0
+            ? static_cast<double>(after.sleeps - before.sleeps) / static_cast<double>(sentences)
+            : 0);
 }
 
 // The simulator streaming into a reader that does nothing else: the ceiling of any throughput.
@@ -220,6 +227,78 @@ void wakeupBaseline(double seconds) {
                 (after.process - before.process).count() / (3.0 * rounds));
 }
 
+// The baseline's executable: PEER_QT, else the one this benchmark's build made.
+std::filesystem::path peerExecutable() {
+    if (const char* path = std::getenv("PEER_QT")) {
+        return path;
+    }
+#ifdef QUOVERA_PEER_QT
+    return QUOVERA_PEER_QT;
+#else
+    throw std::runtime_error(
+        "peer: set PEER_QT to the peer_qt program, or configure with "
+        "-DQUOVERA_PEER_QT_SOURCE=<its source directory>");
+#endif
+}
+
+struct SpanCost {
+    double perSentence;  // us
+    double percentOfCore;
+};
+
+// CPU that cpu() counts over a span of the simulator streaming at the line's rate.
+SpanCost costAtLineRate(SimProcess& sim, const std::function<Microseconds()>& cpu, double seconds) {
+    sim.setRate(LineRate);
+    runEventsFor(Warmup);
+    Microseconds before = cpu();
+    uint64_t sentBefore = sim.sentencesSent();
+    Clock::time_point start = Clock::now();
+    runEventsFor(millisecondsOf(seconds));
+    Microseconds used = cpu() - before;
+    uint64_t sent = sim.sentencesSent() - sentBefore;
+    double span = secondsOf(Clock::now() - start);
+    sim.setRate(0);
+    return {sent > 0 ? used.count() / static_cast<double>(sent) : 0,
+            100 * used.count() / 1e6 / span};
+}
+
+void printSpanCost(const char* who, bool recording, const SpanCost& cost) {
+    std::printf("peer: %s, %s: %.1f us/sentence, %.2f %% of one core\n", who,
+                recording ? "recording" : "no recording", cost.perSentence, cost.percentOfCore);
+}
+
+// The usual Qt design of such a tool and then the program, one after the other, on the same
+// display and the same simulator stream at the line's rate, without and with a recording.
+void peer(double seconds) {
+    const std::filesystem::path executable = peerExecutable();
+    Session session;
+    SimProcess& sim = session.startSimulator();
+    const std::filesystem::path port = session.config().path() / "quovera" / "ports" / "COM2";
+    std::array<SpanCost, 2> baseline{};
+    std::array<SpanCost, 2> program{};
+    for (bool recording : {false, true}) {
+        PeerProcess peerProcess(executable, port,
+                                recording ? session.workDir() / "peer-record.txt" : "");
+        runEventsFor(StartupSettle);
+        baseline[recording] = costAtLineRate(
+            sim, [&peerProcess] { return peerProcess.cpuTime(); }, seconds);
+        printSpanCost("baseline (QSerialPort on the UI thread, six QLabels)", recording,
+                      baseline[recording]);
+    }
+    TForm1& form = startProgram(session);
+    runEventsFor(StartupSettle);
+    program[0] = costAtLineRate(sim, processCpuTime, seconds);
+    printSpanCost("program", false, program[0]);
+    startRecording(form);
+    program[1] = costAtLineRate(sim, processCpuTime, seconds);
+    printSpanCost("program", true, program[1]);
+    runEventsFor(300ms);
+    stopRecording(form);
+    std::printf("peer: ratio program / baseline per sentence: %.2f without recording, %.2f with\n",
+                program[0].perSentence / baseline[0].perSentence,
+                program[1].perSentence / baseline[1].perSentence);
+}
+
 void cost(double seconds) {
     wakeupBaseline(seconds);
     Session session;
@@ -239,17 +318,30 @@ double percentile(const std::vector<double>& sorted, double fraction) {
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
-// Each sentence's last byte goes into the pty at a known moment; the moment its read-outs were
-// updated is taken right after DecodeSentence, on the UI thread.
+// Each sentence's last byte goes into the pty at a known moment; it is on the screen once a
+// painting of the window has ended with every read-out showing the texts of that sentence or a
+// later one (a sentence whose texts were overtaken before they were painted counts as shown
+// then: the screen never lags it by more).
 void latency(double seconds) {
     const std::size_t count = static_cast<std::size_t>(seconds * LineRate);
     std::vector<Clock::time_point> written(count);
     std::vector<Clock::time_point> shown;
     shown.reserve(count);
+    std::size_t decoded = 0;
     PtyLine line;  // outlives the window, which has it open
     Session session;
     session.config().linkPort("COM2", line.devicePath());
-    startProgram(session, [&shown] { shown.push_back(Clock::now()); });
+    TForm1& form = startProgram(session, [&decoded] { ++decoded; });
+    TimedApplication::setAfterPainting([&] {
+        for (TReadout* readout : readoutsOf(form)) {
+            if (readout->paintedText() != readout->text()) {
+                return;
+            }
+        }
+        while (shown.size() < decoded && shown.size() < count) {
+            shown.push_back(Clock::now());
+        }
+    });
     runEventsFor(StartupSettle);
     std::thread writer([&] {
         const auto period = std::chrono::duration_cast<Clock::duration>(1s / LineRate);
@@ -263,6 +355,7 @@ void latency(double seconds) {
     });
     runEventsUntil([&] { return shown.size() >= count; }, millisecondsOf(seconds) + DrainLimit);
     writer.join();
+    TimedApplication::setAfterPainting({});
     if (shown.size() != count) {
         throw std::runtime_error("latency: " + std::to_string(shown.size()) + " of " +
                                  std::to_string(count) + " sentences were shown");
@@ -273,7 +366,8 @@ void latency(double seconds) {
     }
     std::sort(milliseconds.begin(), milliseconds.end());
     std::printf(
-        "latency at 72/s: median %.3f ms, 99th percentile %.3f ms, max %.3f ms (%zu "
+        "latency at 72/s, last byte to painted: median %.3f ms, 99th percentile %.3f ms, max %.3f "
+        "ms (%zu "
         "sentences)\n",
         percentile(milliseconds, 0.5), percentile(milliseconds, 0.99), milliseconds.back(), count);
 }
@@ -386,16 +480,17 @@ struct Arguments {
     bool oneHandOver = false;
 };
 
-constexpr std::array<std::string_view, 7> Measurements = {
-    "throughput", "cost", "latency", "idle", "memory", "record-line", "all"};
+constexpr std::array<std::string_view, 8> Measurements = {
+    "throughput", "cost", "latency", "idle", "memory", "record-line", "peer", "all"};
 
 constexpr std::string_view Usage =
-    "usage: quovera-bench throughput|cost|latency|idle|memory|record-line|all [--seconds S]\n"
-    "                     [--sentences N] [--hide-readouts] [--one-hand-over]\n"
+    "usage: quovera-bench throughput|cost|latency|idle|memory|record-line|peer|all\n"
+    "                     [--seconds S] [--sentences N] [--hide-readouts] [--one-hand-over]\n"
     "  --seconds S       the span of each measurement (default 10; latency 20)\n"
     "  --sentences N     how many sentences memory records (default 1000000)\n"
     "  --hide-readouts   hide the six read-outs: their texts change, nothing is painted\n"
-    "  --one-hand-over   decode and record each sentence in one hand-over instead of two\n";
+    "  --one-hand-over   decode and record each sentence in one hand-over instead of two\n"
+    "peer runs the baseline program PEER_QT (default: the one built with the benchmark).\n";
 
 // Nothing when the arguments are not understood; a value that is not a number throws.
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -446,6 +541,9 @@ void run(const Arguments& arguments) {
     }
     if (wanted("record-line")) {
         recordLineCost();
+    }
+    if (wanted("peer")) {
+        peer(arguments.seconds.value_or(10));
     }
 }
 

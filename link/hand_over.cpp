@@ -48,7 +48,11 @@ bool HandOver::runOne(std::unique_lock<std::mutex>& lock) {
         pending->failure = failure;
         pending->finished = true;
     }
+    // Notified with the lock released, so that the woken worker does not sleep again at once
+    // waiting for the lock: one wake-up instead of two.
+    lock.unlock();
     changed_.notify_all();
+    lock.lock();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "link/readouts.h"
 
 #include <QPointer>
+#include <QScreen>
 #include <array>
 #include <chrono>
 #include <optional>
@@ -14,52 +15,53 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using ReadoutTexts = std::array<QString, 6>;
 
-// The read-outs are painted at most this often. The line brings a sentence every 14 ms at the
-// most, so each of its sentences shows at once; only a faster stream skips texts, which keeps
-// painting from limiting how many sentences a second are received and recorded.
-constexpr auto MinShowInterval = std::chrono::milliseconds(10);
+Clock::time_point LastPainted;
+QPointer<QTimer> PaintLater;
 
-Clock::time_point LastShown;
-ReadoutTexts PendingTexts;
-QPointer<QTimer> PendingShow;
-
-void show(const ReadoutTexts& texts) {
-    QLabel* readouts[] = {Form1->St_tlak_l, Form1->St_tlak_r,  Form1->St_tlak_dif,
-                          Form1->St_otacky, Form1->St_teplota, Form1->St_napeti};
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (readouts[i]->text() != texts[i]) {
-            readouts[i]->setText(texts[i]);
-        }
-    }
-    LastShown = Clock::now();
+std::array<TReadout*, 6> readouts() {
+    return {Form1->St_tlak_l, Form1->St_tlak_r,  Form1->St_tlak_dif,
+            Form1->St_otacky, Form1->St_teplota, Form1->St_napeti};
 }
 
-QTimer* pendingShow() {
-    if (!PendingShow) {
-        PendingShow = new QTimer(Form1);
-        PendingShow->setSingleShot(true);
-        PendingShow->setTimerType(Qt::PreciseTimer);
-        QObject::connect(PendingShow, &QTimer::timeout, [] { show(PendingTexts); });
-    }
-    return PendingShow;
+// The read-outs are painted at most once every two frames of the window's screen (33 ms at
+// 60 Hz), which keeps every text within two frames of its sentence.
+Clock::duration paintingPeriod() {
+    const qreal hertz = Form1->screen() ? Form1->screen()->refreshRate() : 0;
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(2 / (hertz >= 1 ? hertz : 60)));
 }
 
-// Shows the texts now, or as soon as the interval since the last showing has passed.
-void showSoon(const ReadoutTexts& texts) {
-    QTimer* timer = pendingShow();
-    PendingTexts = texts;
-    if (timer->isActive()) {
-        return;
+void paintReadouts() {
+    PaintLater->stop();
+    for (TReadout* readout : readouts()) {
+        readout->paintPending();
     }
-    auto since = Clock::now() - LastShown;
-    if (since >= MinShowInterval) {
-        show(texts);
-        return;
+    LastPainted = Clock::now();
+}
+
+QTimer* paintLater() {
+    if (!PaintLater) {
+        PaintLater = new QTimer(Form1);
+        PaintLater->setSingleShot(true);
+        PaintLater->setTimerType(Qt::PreciseTimer);
+        QObject::connect(PaintLater, &QTimer::timeout, paintReadouts);
     }
-    auto wait = std::chrono::ceil<std::chrono::milliseconds>(MinShowInterval - since);
-    timer->start(static_cast<int>(wait.count()));
+    return PaintLater;
+}
+
+// The texts are painted with this sentence when a period has passed since the last painting;
+// otherwise a period from now, unless a later sentence paints its own texts first. At the
+// line's 72 sentences a second that paints every third sentence, the two between overtaken
+// within 28 ms; a faster stream is painted once a period, the latest texts winning.
+void paintSoon() {
+    QTimer* timer = paintLater();
+    const Clock::duration period = paintingPeriod();
+    if (Clock::now() - LastPainted >= period) {
+        paintReadouts();
+    } else if (!timer->isActive()) {
+        timer->start(std::chrono::duration_cast<std::chrono::milliseconds>(period));
+    }
 }
 
 }  // namespace
@@ -76,19 +78,20 @@ bool DecodeSentence(const std::string& sentence) {
     Temperature = reading->temperature;
     Voltage = reading->voltage;
     std::array<std::string, 6> texts = readoutTexts(*reading, NumberFormat);
-    ReadoutTexts shown;
+    std::array<TReadout*, 6> shown = readouts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        shown[i] = QString::fromStdString(texts[i]);
+        shown[i]->setText(QString::fromStdString(texts[i]), TReadout::Paint::Later);
     }
-    showSoon(shown);
+    paintSoon();
     return true;
 }
 
 void TForm1::Timer1Timer() {
-    if (PendingShow) {
-        PendingShow->stop();
+    if (PaintLater) {
+        PaintLater->stop();
     }
-    for (QLabel* readout : {St_tlak_l, St_tlak_r, St_tlak_dif, St_otacky, St_napeti, St_teplota}) {
+    for (TReadout* readout :
+         {St_tlak_l, St_tlak_r, St_tlak_dif, St_otacky, St_napeti, St_teplota}) {
         readout->setText(QString::fromUtf8(NoReadingText));
     }
 }

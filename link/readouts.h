@@ -3,7 +3,8 @@
 #include <string>
 
 // UI thread: restarts the watchdog, stores the sentence's fields in the latest readings and
-// writes the six read-outs (at most every 10 ms: texts that come sooner are shown when the
-// 10 ms are up, the latest winning). A sentence with a field that does not convert is dropped whole
-// (false): nothing changes, and the watchdog blanks the read-outs if no good sentence follows.
+// writes the six read-outs' texts; they are painted at most once every two frames of the
+// screen, each within two frames, the latest texts winning. A sentence with a field that does not
+// convert is dropped whole (false): nothing changes, and the watchdog blanks the read-outs if no
+// good sentence follows.
 bool DecodeSentence(const std::string& sentence);

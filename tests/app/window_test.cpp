@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QLabel>
 
@@ -82,8 +83,8 @@ TEST_F(WindowTest, ControlsStartWherePlacedWithTheirTextsAndStates) {
 
 TEST_F(WindowTest, ReadOutsLookAlikeAndTakeNoFocus) {
     startWindow();
-    for (QLabel* readout : {form->St_tlak_l, form->St_tlak_r, form->St_tlak_dif, form->St_otacky,
-                            form->St_teplota, form->St_napeti}) {
+    for (TReadout* readout : {form->St_tlak_l, form->St_tlak_r, form->St_tlak_dif, form->St_otacky,
+                              form->St_teplota, form->St_napeti}) {
         EXPECT_EQ(readout->text(), "- ");
         EXPECT_EQ(readout->focusPolicy(), Qt::NoFocus);
         EXPECT_TRUE(readout->alignment() & Qt::AlignRight);
@@ -92,6 +93,21 @@ TEST_F(WindowTest, ReadOutsLookAlikeAndTakeNoFocus) {
         EXPECT_EQ(readout->palette().color(QPalette::Window), QColor(Qt::black));
         EXPECT_EQ(readout->palette().color(QPalette::WindowText), QColor(0, 255, 0));
         EXPECT_FALSE(readout->accessibleName().isEmpty());
+    }
+}
+
+TEST_F(WindowTest, TheLocationListsAreNamedForAssistiveTools) {
+    startWindow();
+    struct Named {
+        QWidget* control;
+        const char* name;
+    };
+    const Named lists[] = {{form->DirectoryListBox1, "adresáře"}, {form->FileListBox1, "soubory"}};
+    for (const auto& list : lists) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list.control);
+        ASSERT_NE(accessible, nullptr) << list.name;
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(list.name));
+        EXPECT_EQ(accessible->role(), QAccessible::List) << list.name;
     }
 }
 
