@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/TForm1.h"
+#include "app/balance_entry.h"
 
 namespace {
 
@@ -34,5 +35,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     TForm1 window;
     window.show();
+    if (QCoreApplication::arguments().contains(QStringLiteral("--balance"))) {
+        openBalanceView(window);
+    }
     return application.exec();
 }

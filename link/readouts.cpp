@@ -8,6 +8,7 @@
 #include "app/TForm1.h"
 #include "link/number_format.h"
 #include "link/readings.h"
+#include "link/reading_observer.h"
 #include "link/readout_text.h"
 #include "link/sentence.h"
 
@@ -81,6 +82,7 @@ bool DecodeSentence(const std::string& sentence) {
         shown[i] = QString::fromStdString(texts[i]);
     }
     showSoon(shown);
+    tellReadingDecoded(*reading);
     return true;
 }
 
@@ -91,4 +93,5 @@ void TForm1::Timer1Timer() {
     for (QLabel* readout : {St_tlak_l, St_tlak_r, St_tlak_dif, St_otacky, St_napeti, St_teplota}) {
         readout->setText(QString::fromUtf8(NoReadingText));
     }
+    tellReadingsBlanked();
 }
