@@ -35,8 +35,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     TForm1 window;
     window.show();
-    if (QCoreApplication::arguments().contains(QStringLiteral("--balance"))) {
-        openBalanceView(window);
-    }
+    openBalanceViewIfAsked(window, QCoreApplication::arguments());
     return application.exec();
 }

@@ -337,6 +337,7 @@ void BalanceWindow::fitFonts() {
     setFontPixels(percentDigits, digits * 2 / 5, true);
     setFontPixels(toleranceMark, std::max(13, digits / 4), true);
     setFontPixels(settledMark, std::max(13, digits / 4), true);
+    settledMark->setMinimumHeight(settledMark->fontMetrics().height());  // steady when empty
     setFontPixels(holdMinimum, std::max(12, digits / 5), false);
     setFontPixels(holdMaximum, std::max(12, digits / 5), false);
 }
@@ -418,8 +419,9 @@ void BalanceWindow::rebuildGraph() {
 
 void BalanceWindow::setGraphRanges(double now) {
     const BalanceSettings& settings = model_.settings();
-    double from = now - settings.spanSeconds;
-    differenceRect_->axis(QCPAxis::atBottom)->setRange(from, now);
+    // Seconds since the view was opened; the graph fills from the left, then rolls.
+    double from = std::max(0.0, now - settings.spanSeconds);
+    differenceRect_->axis(QCPAxis::atBottom)->setRange(from, from + settings.spanSeconds);
     HistoryExtent extent = extentBetween(model_.history(), from, now);
     double perUnit = pascalsPer(settings.unit);
     double least = 100 / perUnit;
