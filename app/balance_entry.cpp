@@ -23,8 +23,8 @@ void addBalanceViewEntry(TForm1& form) {
     open->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(open, &QAction::triggered, &form, [&form] { openBalanceView(form); });
     form.addAction(open);
-    std::initializer_list<QWidget*> readouts = {form.St_tlak_l,  form.St_tlak_r,  form.St_tlak_dif,
-                                                form.St_otacky,  form.St_teplota, form.St_napeti};
+    std::initializer_list<QWidget*> readouts = {form.St_tlak_l, form.St_tlak_r,  form.St_tlak_dif,
+                                                form.St_otacky, form.St_teplota, form.St_napeti};
     for (QWidget* readout : readouts) {
         readout->setContextMenuPolicy(Qt::ActionsContextMenu);
         readout->addAction(open);

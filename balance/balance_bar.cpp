@@ -3,22 +3,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "balance/units.h"
 
 const QColor BalanceBar::WithinColor(0, 170, 0);
 const QColor BalanceBar::OutColor(230, 120, 0);
 const QColor BalanceBar::NoReadingColor(150, 150, 150);
-
-namespace {
-
-bool sameFrame(const BalanceFrame& a, const BalanceFrame& b) {
-    return a.hasReading == b.hasReading && a.difference == b.difference && a.range == b.range &&
-           a.tolerance == b.tolerance && a.withinTolerance == b.withinTolerance &&
-           a.holdMinimum == b.holdMinimum && a.holdMaximum == b.holdMaximum;
-}
-
-}  // namespace
 
 BalanceBar::BalanceBar(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(48);
@@ -27,8 +19,24 @@ BalanceBar::BalanceBar(QWidget* parent) : QWidget(parent) {
     setAccessibleDescription(QString::fromUtf8("L vlevo, P vpravo, nula uprostřed"));
 }
 
+// Repaints only when a pixel would change: the bar's end, a hold mark, the band, the colour.
+bool BalanceBar::looksTheSame(const BalanceFrame& frame, PressureUnit unit) const {
+    auto pixel = [this](double difference, double range) {
+        return std::lround(std::clamp(-difference / range, -1.0, 1.0) * width());
+    };
+    auto holdPixel = [&](const std::optional<double>& held, double range) {
+        return held ? pixel(*held, range) : std::numeric_limits<long>::min();
+    };
+    return frame.hasReading == frame_.hasReading && unit == unit_ && frame.range == frame_.range &&
+           frame.tolerance == frame_.tolerance && frame.withinTolerance == frame_.withinTolerance &&
+           pixel(frame.difference, frame.range) == pixel(frame_.difference, frame_.range) &&
+           holdPixel(frame.holdMinimum, frame.range) ==
+               holdPixel(frame_.holdMinimum, frame_.range) &&
+           holdPixel(frame.holdMaximum, frame.range) == holdPixel(frame_.holdMaximum, frame_.range);
+}
+
 void BalanceBar::display(const BalanceFrame& frame, PressureUnit unit) {
-    if (sameFrame(frame, frame_) && unit == unit_) {
+    if (looksTheSame(frame, unit)) {
         return;
     }
     frame_ = frame;
@@ -95,8 +103,8 @@ void BalanceBar::paintHold(QPainter& painter, const QRect& area) const {
 }
 
 void BalanceBar::paintScale(QPainter& painter, const QRect& area) const {
-    painter.setPen(QPen(frame_.hasReading ? palette().color(QPalette::WindowText) : NoReadingColor,
-                        1));
+    painter.setPen(
+        QPen(frame_.hasReading ? palette().color(QPalette::WindowText) : NoReadingColor, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(area);
     painter.drawLine(area.center().x(), area.top(), area.center().x(), area.bottom());

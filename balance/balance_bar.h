@@ -31,6 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool looksTheSame(const BalanceFrame& frame, PressureUnit unit) const;
     double xOf(double difference, const QRect& area) const;
     void paintScale(QPainter& painter, const QRect& area) const;
     void paintHold(QPainter& painter, const QRect& area) const;

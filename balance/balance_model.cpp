@@ -26,8 +26,8 @@ BalanceSettings validBalanceSettings(BalanceSettings settings) {
         valid(settings.dampingSeconds, 0, MostDampingSeconds, defaults.dampingSeconds);
     settings.tolerancePascals = valid(settings.tolerancePascals, LeastTolerancePascals,
                                       MostTolerancePascals, defaults.tolerancePascals);
-    settings.settleSeconds =
-        valid(settings.settleSeconds, LeastSettleSeconds, MostSettleSeconds, defaults.settleSeconds);
+    settings.settleSeconds = valid(settings.settleSeconds, LeastSettleSeconds, MostSettleSeconds,
+                                   defaults.settleSeconds);
     if (std::find(std::begin(GraphSpans), std::end(GraphSpans), settings.spanSeconds) ==
         std::end(GraphSpans)) {
         settings.spanSeconds = defaults.spanSeconds;

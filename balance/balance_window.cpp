@@ -1,5 +1,6 @@
 #include "balance/balance_window.h"
 
+#include <qcustomplot.h>
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -7,11 +8,11 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <qcustomplot.h>
 
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
@@ -68,7 +69,9 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     createShortcuts();
     showSettings();
     resize(720, 540);
-    restoreGeometry(loadBalanceGeometry());
+    if (!restoreGeometry(loadBalanceGeometry())) {
+        placeBeside(owner);
+    }
     frameTimer_.setInterval(1000 / FramesPerSecond);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &BalanceWindow::drawFrame);
@@ -83,9 +86,22 @@ BalanceWindow::~BalanceWindow() {
     }
 }
 
+// First opened, the view goes to the right of the main window where the screen has room for it,
+// so that both are seen at once.
+void BalanceWindow::placeBeside(QWidget* owner) {
+    if (owner == nullptr || owner->screen() == nullptr) {
+        return;
+    }
+    QRect screen = owner->screen()->availableGeometry();
+    QPoint place = owner->frameGeometry().topRight() + QPoint(8, 0);
+    if (screen.contains(QRect(place, frameGeometry().size()))) {
+        move(place);
+    }
+}
+
 void BalanceWindow::createDisplay() {
     bar = new BalanceBar(this);
-    differenceDigits = new ValueLabel(QString::fromUtf8("rozdíl L - P"), this);
+    differenceDigits = new BigDigitsLabel(QString::fromUtf8("rozdíl L - P"), this);
     differenceDigits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     percentDigits = new ValueLabel(QString::fromUtf8("rozdíl v procentech průměru"), this);
     toleranceMark = new ValueLabel(QString::fromUtf8("tolerance"), this);
@@ -157,7 +173,8 @@ void BalanceWindow::createControls() {
     resetButton->setToolTip(QString::fromUtf8("Vynuluje min/max a tlumení (R)"));
     pauseButton = new QPushButton(QStringLiteral("Pozastavit"), this);
     pauseButton->setCheckable(true);
-    pauseButton->setToolTip(QString::fromUtf8("Zastaví pohyb zobrazení; příjem i záznam běží dál (mezerník)"));
+    pauseButton->setToolTip(
+        QString::fromUtf8("Zastaví pohyb zobrazení; příjem i záznam běží dál (mezerník)"));
 
     auto* controls = new QGridLayout;
     controls->addWidget(caption("&tlumení", damping), 0, 0);
@@ -212,8 +229,8 @@ void BalanceWindow::createShortcuts() {
 // The controls show the model's settings; setting them does not count as a choice.
 void BalanceWindow::showSettings() {
     const BalanceSettings& settings = model_.settings();
-    QSignalBlocker blockDamping(damping), blockSpan(span), blockUnit(unit),
-        blockSettle(settleTime), blockRpm(rpmCurve);
+    QSignalBlocker blockDamping(damping), blockSpan(span), blockUnit(unit), blockSettle(settleTime),
+        blockRpm(rpmCurve);
     damping->setValue(settings.dampingSeconds);
     span->setCurrentIndex(span->findData(settings.spanSeconds));
     unit->setCurrentIndex(unit->findData(static_cast<int>(settings.unit)));
@@ -229,7 +246,8 @@ void BalanceWindow::showSettings() {
     }
     QString pressureUnit = qText(unitName(settings.unit));
     graph->yAxis->setLabel(QString::fromUtf8("tlak [%1]").arg(pressureUnit));
-    differenceRect_->axis(QCPAxis::atLeft)->setLabel(QStringLiteral("L - P [%1]").arg(pressureUnit));
+    differenceRect_->axis(QCPAxis::atLeft)
+        ->setLabel(QStringLiteral("L - P [%1]").arg(pressureUnit));
 }
 
 // The tolerance in the chosen unit, in steps of about 50 Pa.
@@ -359,6 +377,7 @@ void BalanceWindow::drawFrame() {
     if (!fresh && !redraw_ && now - lastDrawn_ < QuietFrameSeconds) {
         return;
     }
+    graphDirty_ = graphDirty_ || redraw_;
     redraw_ = false;
     lastDrawn_ = now;
     ++frames_;
@@ -366,8 +385,11 @@ void BalanceWindow::drawFrame() {
     readingsInBar_ = model_.readings();
     bar->display(model_.frame(), model_.settings().unit);
     addNewSamplesToGraph(now);
-    setGraphRanges(now);
-    graph->replot();
+    if (frames_ % FramesPerGraph == 1 || graphDirty_) {
+        graphDirty_ = false;
+        setGraphRanges(now);
+        graph->replot();
+    }
 }
 
 void BalanceWindow::showTexts() {
@@ -426,8 +448,8 @@ void BalanceWindow::setGraphRanges(double now) {
     double perUnit = pascalsPer(settings.unit);
     double least = 100 / perUnit;
     if (extent.any) {
-        graph->yAxis->setRange(paddedRange(extent.lowestPressure / perUnit,
-                                           extent.highestPressure / perUnit, least));
+        graph->yAxis->setRange(
+            paddedRange(extent.lowestPressure / perUnit, extent.highestPressure / perUnit, least));
         graph->yAxis2->setRange(0, std::max(1000.0, extent.highestRpm * 1.1));
     }
     double difference = std::max(extent.largestDifference * 1.1, settings.tolerancePascals);

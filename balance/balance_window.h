@@ -24,9 +24,12 @@ class BalanceWindow : public QWidget, public ReadingObserver {
     Q_OBJECT
 
 public:
-    // Frames a second: smooth enough for a bar that follows a screw being turned, and few
-    // enough that the view adds little to what the program costs.
-    static constexpr int FramesPerSecond = 30;
+    // Frames a second of the bar, the digits and the marks: smooth enough for a bar that follows
+    // a screw being turned, and few enough that the view adds little to what the program costs.
+    static constexpr int FramesPerSecond = 25;
+    // The graph is drawn every fifth frame (5 times a second): at 30 s across the window it
+    // moves a few pixels a step, and drawing it costs three times as much as the rest.
+    static constexpr int FramesPerGraph = 5;
     // While nothing new comes, the graph still moves on, this often.
     static constexpr double QuietFrameSeconds = 1;
 
@@ -75,6 +78,7 @@ protected:
 private:
     using Clock = std::chrono::steady_clock;
 
+    void placeBeside(QWidget* owner);
     void createDisplay();
     void createGraph();
     void createControls();
@@ -102,6 +106,7 @@ private:
     uint64_t readingsInBar_ = 0;
     double lastDrawn_ = -1e9;
     bool redraw_ = true;
+    bool graphDirty_ = true;
     QString toleranceShown_;
     QCPAxisRect* differenceRect_ = nullptr;
     QCPGraph* leftGraph_ = nullptr;

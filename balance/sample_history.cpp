@@ -54,7 +54,8 @@ HistoryExtent extentBetween(const SampleHistory& history, double from, double to
         }
         extent.lowestPressure = std::min(extent.lowestPressure, low);
         extent.highestPressure = std::max(extent.highestPressure, high);
-        extent.largestDifference = std::max(extent.largestDifference, std::abs(sample.difference()));
+        extent.largestDifference =
+            std::max(extent.largestDifference, std::abs(sample.difference()));
         extent.highestRpm = std::max(extent.highestRpm, sample.rpm);
     }
     return extent;

@@ -73,8 +73,8 @@ std::string fixedText(double value, int decimals) {
         rounded = 0;  // no "-0.00"
     }
     char text[64];
-    auto result = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed,
-                                decimals);
+    auto result =
+        std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, decimals);
     return std::string(text, result.ptr);
 }
 

@@ -1,6 +1,8 @@
 #include "balance/value_label.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QPainter>
 
 namespace {
 
@@ -52,7 +54,8 @@ private:
 };
 
 QAccessibleInterface* valueLabelInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String("ValueLabel") && object->isWidgetType()) {
+    Q_UNUSED(className);
+    if (object->inherits("ValueLabel")) {
         return new AccessibleValueLabel(static_cast<ValueLabel*>(object));
     }
     return nullptr;
@@ -73,4 +76,47 @@ ValueLabel::ValueLabel(const QString& name, QWidget* parent) : QLabel(parent) {
     // A name of its own also keeps a new text from being announced: values change many times a
     // second, and only a change of the tolerance state is announced.
     setAccessibleName(name);
+}
+
+void BigDigitsLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        glyphs_.clear();
+    }
+    ValueLabel::changeEvent(event);
+}
+
+const QPixmap& BigDigitsLabel::glyph(QChar character) {
+    auto found = glyphs_.find(character);
+    if (found != glyphs_.end()) {
+        return *found;
+    }
+    QFontMetrics metrics = fontMetrics();
+    qreal ratio = devicePixelRatioF();
+    QSize size(metrics.horizontalAdvance(character) + 2, metrics.height());
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QPointF(0, metrics.ascent()), QString(character));
+    return *glyphs_.insert(character, pixmap);
+}
+
+// Right-aligned and centred in height, as the label would draw the text.
+void BigDigitsLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QFontMetrics metrics = fontMetrics();
+    QString shown = text();
+    int width = 0;
+    for (QChar character : shown) {
+        width += metrics.horizontalAdvance(character);
+    }
+    QRect area = contentsRect();
+    int x = area.right() + 1 - width;
+    int y = area.top() + (area.height() - metrics.height()) / 2;
+    for (QChar character : shown) {
+        painter.drawPixmap(x, y, glyph(character));
+        x += metrics.horizontalAdvance(character);
+    }
 }

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/balance_bench.h"
 #include "bench/harness.h"
 #include "tools/instrument_sim.h"
 
@@ -385,11 +386,12 @@ struct Arguments {
     bool oneHandOver = false;
 };
 
-constexpr std::array<std::string_view, 6> Measurements = {"throughput", "cost",   "latency",
-                                                          "idle",       "memory", "all"};
+constexpr std::array<std::string_view, 7> Measurements = {"throughput", "cost", "latency", "idle",
+                                                          "memory",     "all",  "balance"};
 
 constexpr std::string_view Usage =
-    "usage: quovera-bench throughput|cost|latency|idle|memory|all [--seconds S] [--sentences N]\n"
+    "usage: quovera-bench throughput|cost|latency|idle|memory|all|balance [--seconds S]\n"
+    "                     [--sentences N]\n"
     "                     [--hide-readouts] [--one-hand-over]\n"
     "  --seconds S       the span of each measurement (default 10; latency 20)\n"
     "  --sentences N     how many sentences memory records (default 1000000)\n"
@@ -442,6 +444,9 @@ void run(const Arguments& arguments) {
     }
     if (wanted("memory")) {
         memory(arguments.sentences);
+    }
+    if (arguments.measurement == "balance") {
+        balanceView(arguments.seconds.value_or(10), arguments.sentences);
     }
 }
 

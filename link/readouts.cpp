@@ -7,8 +7,8 @@
 
 #include "app/TForm1.h"
 #include "link/number_format.h"
-#include "link/readings.h"
 #include "link/reading_observer.h"
+#include "link/readings.h"
 #include "link/readout_text.h"
 #include "link/sentence.h"
 

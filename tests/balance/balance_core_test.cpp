@@ -173,9 +173,12 @@ TEST(ToleranceState, InsideTheBandLeavesOnlyBeyondItsMargin) {
         const char* why;
     };
     const Step steps[] = {
-        {600, false, "outside"},   {500, true, "on the edge counts as inside"},
-        {-540, true, "within the margin of 10 %"}, {560, false, "beyond the margin"},
-        {520, false, "re-enters only inside the band"}, {-100, true, "inside"},
+        {600, false, "outside"},
+        {500, true, "on the edge counts as inside"},
+        {-540, true, "within the margin of 10 %"},
+        {560, false, "beyond the margin"},
+        {520, false, "re-enters only inside the band"},
+        {-100, true, "inside"},
     };
     ToleranceState state(500);
     for (const Step& step : steps) {
@@ -282,8 +285,7 @@ TEST(BalanceModel, HistoryStaysBoundedOverAnHourAt72PerSecond) {
     BalanceModel model({});
     feed(model, 0, 3600, 52000, 51500);
     EXPECT_LE(model.history().size(), SampleHistory::DefaultCapacity);
-    EXPECT_GE(model.history().at(model.history().size() - 1).time -
-                  model.history().at(0).time,
+    EXPECT_GE(model.history().at(model.history().size() - 1).time - model.history().at(0).time,
               SampleHistory::LongestSpanSeconds - 0.1)
         << "the longest span is kept at the line's rate";
 }

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#include <qcustomplot.h>
 #include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 #include <cmath>
-#include <qcustomplot.h>
 #include <vector>
 
 #include "app/balance_entry.h"
@@ -120,9 +120,9 @@ TEST_F(BalanceWindowTest, F2OpensTheViewBesideAnUnchangedMainWindow) {
 }
 
 TEST_F(BalanceWindowTest, ContextMenuOfEveryReadoutOffersTheViewWithItsKey) {
-    for (QWidget* readout : std::initializer_list<QWidget*>{
-             form->St_tlak_l, form->St_tlak_r, form->St_tlak_dif, form->St_otacky,
-             form->St_teplota, form->St_napeti}) {
+    for (QWidget* readout :
+         std::initializer_list<QWidget*>{form->St_tlak_l, form->St_tlak_r, form->St_tlak_dif,
+                                         form->St_otacky, form->St_teplota, form->St_napeti}) {
         EXPECT_TRUE(readout->toolTip().contains(QStringLiteral("F2")));
         ASSERT_EQ(readout->actions().size(), 1);
         EXPECT_EQ(readout->actions()[0]->text(), QString::fromUtf8("Vyvážení a průběh..."));
@@ -223,7 +223,8 @@ TEST_F(BalanceWindowTest, HoldKeepsTheExtremesUntilReset) {
     QTest::keyClick(view, Qt::Key_R);
     EXPECT_TRUE(waitFor([&] { return view->holdMaximum->text() == QStringLiteral("max - "); }));
     stream(51600, 51500, 200);
-    EXPECT_TRUE(waitFor([&] { return view->holdMaximum->text() == QStringLiteral("max 0.10 kPa"); }));
+    EXPECT_TRUE(
+        waitFor([&] { return view->holdMaximum->text() == QStringLiteral("max 0.10 kPa"); }));
     EXPECT_EQ(view->holdMinimum->text(), QStringLiteral("min 0.10 kPa"));
 }
 
@@ -342,8 +343,8 @@ TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnoun
     setAccessibilityActive(true);
     QAccessible::UpdateHandler former = QAccessible::installUpdateHandler(
         [](QAccessibleEvent* event) { events.emplace_back(event->object(), event->type()); });
-    stream(52200, 51500, 200);   // value changes only
-    stream(53000, 51500, 300);   // out of the band
+    stream(52200, 51500, 200);  // value changes only
+    stream(53000, 51500, 300);  // out of the band
     ASSERT_TRUE(showsDigits(view, "1.50 kPa"));
     QAccessible::installUpdateHandler(former);
     setAccessibilityActive(false);
@@ -354,10 +355,9 @@ TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnoun
         alerts += object == view->toleranceMark && type == QAccessible::Alert;
     }
     EXPECT_EQ(alerts, 1);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{view->damping, view->span, view->unit, view->tolerance,
-                                         view->settleTime, view->rpmCurve, view->resetButton,
-                                         view->pauseButton}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             view->damping, view->span, view->unit, view->tolerance, view->settleTime,
+             view->rpmCurve, view->resetButton, view->pauseButton}) {
         EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->metaObject()->className();
         EXPECT_FALSE(accessibleName(control).isEmpty()) << control->metaObject()->className();
     }
