@@ -179,6 +179,11 @@ void TForm1::createPanels() {
     Label11 = label(Panel2, QString::fromUtf8("Upravit?"), 80, 64, sansSerif(21, false));
     Panel1->setAccessibleName(Label8->text());
     Panel2->setAccessibleName(Label9->text());
+    Panel2->setAccessibleDescription(Label10->text() + Label11->text());
+    // Enter answers a panel as Space does, on the button that has the focus.
+    for (QPushButton* answer : {Tl_ano, Tl_ne, Tl_ano1, Tl_ne1}) {
+        answer->setAutoDefault(true);
+    }
 }
 
 void TForm1::setTabOrder() {
@@ -238,13 +243,16 @@ void TForm1::wireEvents() {
     wire(Tl_zobrazit, &QPushButton::clicked, &TForm1::Tl_zobrazitClick);
 }
 
+// A close that fails to write the settings changes nothing: a start waiting for an answer
+// goes on waiting.
 void TForm1::closeEvent(QCloseEvent* event) {
-    cancelRecordingStart();
     try {
         FormClose();
-        event->accept();
     } catch (const std::exception& error) {
         showErrorBox(this, QString::fromStdString(error.what()));
         event->ignore();
+        return;
     }
+    cancelRecordingStart();
+    event->accept();
 }

@@ -11,12 +11,6 @@ void openBalanceView(TForm1& form) {
     openBalanceWindow(&form, !panelWaiting);
 }
 
-void openBalanceViewIfAsked(TForm1& form, const QStringList& arguments) {
-    if (arguments.contains(QStringLiteral("--balance"))) {
-        openBalanceView(form);
-    }
-}
-
 void addBalanceViewEntry(TForm1& form) {
     auto* open = new QAction(QString::fromUtf8(BalanceMenuText), &form);
     open->setShortcut(QKeySequence(Qt::Key_F2));

@@ -1,8 +1,11 @@
 // Start-up and shut-down of the window: the settings file, the serial link, the first worker.
+#include <cstdlib>
+
 #include "app/TForm1.h"
 #include "app/message_log.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
+#include "link/hand_over.h"
 #include "link/number_format.h"
 #include "link/readouts.h"
 #include "link/receive_worker.h"
@@ -26,8 +29,30 @@ void readSettings() {
     GnuplotPath = defaults.gnuplotPath;
 }
 
-void reportWorkerFailure(const std::string& what) {
-    AppendLog(what);
+void appendWorkerLine(const std::string& line) {
+    AppendLog(line);
+}
+
+// Stops the worker (its pending calls run first), closes the port and a recording still running.
+void endLinkAndRecording() {
+    StopReceiveWorker();
+    SerialLink.reset();
+    closeRunningRecording();
+}
+
+// The toolkit may end the process with exit() (its X11 platform does so when the display
+// connection breaks): the window is then never destroyed, and this ends the worker and closes
+// the port and the recording before the globals are destroyed. The UI thread is gone, so the
+// worker's calls return without running.
+void endAtExit() {
+    uiHandOver().abandonUiSide();
+    endLinkAndRecording();
+}
+
+// Registered once, after the globals it uses exist, so that it runs before their destruction.
+void endAtExitOnce() {
+    static const int registered = std::atexit(endAtExit);
+    static_cast<void>(registered);
 }
 
 }  // namespace
@@ -36,10 +61,13 @@ void TForm1::FormCreate() {
     Memo1->clear();
     readSettings();
     SerialLink = std::make_unique<TBlockSerial>();
-    openInstrumentLine(*SerialLink, PortName);
+    if (std::optional<std::string> notice = openInstrumentLine(*SerialLink, PortName)) {
+        AppendLog(*notice);
+    }
     connectHandOverToEventLoop();
-    WorkerSentenceCalls = {DecodeSentence, WriteRecordLine, reportWorkerFailure};
-    StartReceiveWorker();
+    endAtExitOnce();
+    WorkerSentenceCalls = {DecodeSentence, WriteRecordLine, appendWorkerLine, appendWorkerLine};
+    StartReceiveWorker(PortName);
     NumberFormat = systemNumberFormat();
     Tl_cistClick();
 }
@@ -49,8 +77,6 @@ void TForm1::FormClose() {
 }
 
 TForm1::~TForm1() {
-    StopReceiveWorker();
-    SerialLink.reset();
-    closeRunningRecording();
+    endLinkAndRecording();
     Form1 = nullptr;
 }

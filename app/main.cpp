@@ -1,10 +1,15 @@
-// Program entry: the toolkit, the one window, the event loop.
+// Program entry: the command line, the toolkit, the one window, the event loop.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/TForm1.h"
 #include "app/balance_entry.h"
+#include "app/command_line.h"
+#include "app/shutdown_signals.h"
 
 namespace {
 
@@ -21,10 +26,27 @@ bool displayAvailable() {
 #endif
 }
 
+// The program's name and Qt's own options, as QApplication wants them: it keeps argc and argv.
+std::vector<char*> toolkitArgv(char* programName, std::vector<std::string>& toolkitArguments) {
+    std::vector<char*> argv{programName};
+    for (std::string& argument : toolkitArguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!displayAvailable()) {
+    CommandLine commandLine =
+        parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc), QUOVERA_VERSION);
+    if (commandLine.exitStatus) {
+        std::fputs(commandLine.output.c_str(), stdout);
+        std::fputs(commandLine.error.c_str(), stderr);
+        return *commandLine.exitStatus;
+    }
+    if (!commandLine.platformChosen && !displayAvailable()) {
         std::fputs(
             "quovera: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
             "Start it from a desktop session, or under a virtual display: xvfb-run "
@@ -32,9 +54,15 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
-    QApplication application(argc, argv);
+    std::vector<char*> qtArgv = toolkitArgv(argv[0], commandLine.toolkitArguments);
+    int qtArgc = static_cast<int>(qtArgv.size()) - 1;
+    QApplication application(qtArgc, qtArgv.data());
+    QGuiApplication::setDesktopFileName("quovera");
     TForm1 window;
+    closeOnTerminationSignals(window);
     window.show();
-    openBalanceViewIfAsked(window, QCoreApplication::arguments());
+    if (commandLine.balance) {
+        openBalanceView(window);
+    }
     return application.exec();
 }

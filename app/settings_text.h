@@ -6,15 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "recording/path_rule.h"
+
 inline constexpr std::string_view SettingsFileName = "QVconfig.txt";
 
 inline constexpr std::string_view DefaultPortName = "COM2";
-#ifdef _WIN32
-inline constexpr std::string_view DefaultGnuplotPath =
-    "C:\\Program Files\\gnuplot\\bin\\gnuplot.exe";
-#else
-inline constexpr std::string_view DefaultGnuplotPath = "/usr/bin/gnuplot";
-#endif
+
+// Where gnuplot is installed by default: by its Windows installer, or by Debian.
+constexpr std::string_view defaultGnuplotPath(PathConvention convention) {
+    return convention == PathConvention::Windows ? "C:\\Program Files\\gnuplot\\bin\\gnuplot.exe"
+                                                 : "/usr/bin/gnuplot";
+}
+inline constexpr std::string_view DefaultGnuplotPath = defaultGnuplotPath(HostPathConvention);
 
 struct Settings {
     std::string portName;

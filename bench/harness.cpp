@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/settings.h"
 #include "app/settings_text.h"
 #include "link/readouts.h"
 #include "link/receive_worker.h"
@@ -226,7 +227,7 @@ TForm1& Session::startWindow(std::function<void()> afterDecode, bool oneHandOver
         return true;
     };
     StopReceiveWorker();  // a worker takes its calls when it starts
-    StartReceiveWorker();
+    StartReceiveWorker(PortName);
     return *form_;
 }
 

@@ -23,6 +23,7 @@
 
 #include "bench/balance_bench.h"
 #include "bench/harness.h"
+#include "bench/record_line_cost.h"
 #include "tools/instrument_sim.h"
 
 namespace bench {
@@ -386,13 +387,12 @@ struct Arguments {
     bool oneHandOver = false;
 };
 
-constexpr std::array<std::string_view, 7> Measurements = {"throughput", "cost", "latency", "idle",
-                                                          "memory",     "all",  "balance"};
+constexpr std::array<std::string_view, 8> Measurements = {
+    "throughput", "cost", "latency", "idle", "memory", "record-line", "all", "balance"};
 
 constexpr std::string_view Usage =
-    "usage: quovera-bench throughput|cost|latency|idle|memory|all|balance [--seconds S]\n"
-    "                     [--sentences N]\n"
-    "                     [--hide-readouts] [--one-hand-over]\n"
+    "usage: quovera-bench throughput|cost|latency|idle|memory|record-line|all|balance\n"
+    "                     [--seconds S] [--sentences N] [--hide-readouts] [--one-hand-over]\n"
     "  --seconds S       the span of each measurement (default 10; latency 20)\n"
     "  --sentences N     how many sentences memory records (default 1000000)\n"
     "  --hide-readouts   hide the six read-outs: their texts change, nothing is painted\n"
@@ -444,6 +444,9 @@ void run(const Arguments& arguments) {
     }
     if (wanted("memory")) {
         memory(arguments.sentences);
+    }
+    if (wanted("record-line")) {
+        recordLineCost();
     }
     if (arguments.measurement == "balance") {
         balanceView(arguments.seconds.value_or(10), arguments.sentences);

@@ -13,8 +13,11 @@ const std::string_view Terminator = "\r\n";
 
 // A device that went away and is back, or was plugged in after the start, is opened again.
 void reopenClosedLink() {
-    if (!SerialLink->isOpen()) {
-        openInstrumentLine(*SerialLink, PortName);
+    if (SerialLink->isOpen()) {
+        return;
+    }
+    if (std::optional<std::string> notice = openInstrumentLine(*SerialLink, PortName)) {
+        AppendLog(*notice);
     }
 }
 
@@ -26,7 +29,7 @@ public:
         StopReceiveWorker();
         reopenClosedLink();
     }
-    ~Exchange() { StartReceiveWorker(); }
+    ~Exchange() { StartReceiveWorker(PortName); }
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
 

@@ -11,6 +11,9 @@ void HandOver::synchronize(std::function<void()> call) {
     std::function<void()> wake;
     {
         std::unique_lock lock(mutex_);
+        if (abandoned_) {
+            return;
+        }
         queue_.push_back(&pending);
         wake = wake_;
     }
@@ -31,6 +34,7 @@ bool HandOver::runOne(std::unique_lock<std::mutex>& lock) {
     }
     Pending* pending = queue_.front();
     queue_.pop_front();
+    running_ = pending;
     lock.unlock();
     std::exception_ptr failure;
     try {
@@ -39,8 +43,11 @@ bool HandOver::runOne(std::unique_lock<std::mutex>& lock) {
         failure = std::current_exception();
     }
     lock.lock();
-    pending->failure = failure;
-    pending->finished = true;
+    running_ = nullptr;
+    if (!abandoned_) {  // else its worker has gone on, and pending with it
+        pending->failure = failure;
+        pending->finished = true;
+    }
     changed_.notify_all();
     return true;
 }
@@ -69,7 +76,22 @@ void HandOver::notify() {
     changed_.notify_all();
 }
 
+void HandOver::abandonUiSide() {
+    {
+        std::lock_guard lock(mutex_);
+        abandoned_ = true;
+        for (Pending* pending : queue_) {
+            pending->finished = true;
+        }
+        queue_.clear();
+        if (running_ != nullptr) {
+            running_->finished = true;
+        }
+    }
+    changed_.notify_all();
+}
+
 HandOver& uiHandOver() {
-    static HandOver handOver;
-    return handOver;
+    static HandOver* handOver = new HandOver;
+    return *handOver;
 }

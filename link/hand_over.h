@@ -25,6 +25,9 @@ public:
     void serviceUntil(const std::function<bool()>& done);
     // Any thread: wakes a serviceUntil() to look at its condition again.
     void notify();
+    // The UI thread is gone (the process is ending, perhaps from inside a call): the calls
+    // queued or running and every later one return to their workers at once.
+    void abandonUiSide();
 
 private:
     struct Pending {
@@ -38,7 +41,10 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Pending*> queue_;
+    Pending* running_ = nullptr;
+    bool abandoned_ = false;
 };
 
-// The program's one hand-over; the window sets its wake.
+// The program's one hand-over; the window sets its wake. It is never destroyed, so that it
+// outlives every worker, also at exit.
 HandOver& uiHandOver();

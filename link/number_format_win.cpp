@@ -4,24 +4,25 @@
 #include <windows.h>
 
 #include <iterator>
+#include <string>
 
 #include "link/number_format.h"
+#include "link/utf16.h"
 
 NumberFormatSettings NumberFormat;
 
-// The program's text is bytes of the ANSI code page, so the separator is converted to it; a
-// character the code page lacks becomes its default character, as the ANSI locale API gives it.
-NumberFormatSettings systemNumberFormat() {
+// The separator as the locale holds it, in UTF-16, converted to UTF-8 like every text of the
+// program (the ANSI code page would give a Czech no-break space as the lone byte 0xA0).
+NumberFormatSettings localeNumberFormat(unsigned long locale) {
     wchar_t separator[8] = {};  // the locale allows at most three characters
-    const int length = GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_STHOUSAND, separator,
-                                      static_cast<int>(std::size(separator)));
+    const int length =
+        GetLocaleInfoW(locale, LOCALE_STHOUSAND, separator, static_cast<int>(std::size(separator)));
     if (length <= 1) {
         return {""};
     }
-    const int characters = length - 1;  // without the terminating zero
-    const int bytes =
-        WideCharToMultiByte(CP_ACP, 0, separator, characters, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, separator, characters, text.data(), bytes, nullptr, nullptr);
-    return {text};
+    return {utf16ToUtf8(std::u16string(separator, separator + length - 1))};
+}
+
+NumberFormatSettings systemNumberFormat() {
+    return localeNumberFormat(LOCALE_SYSTEM_DEFAULT);
 }

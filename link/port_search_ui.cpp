@@ -51,7 +51,7 @@ void TForm1::Tl_hledat_portClick() {
     } else {
         AppendLog("zarizeni nenalezeno");
     }
-    StartReceiveWorker();
+    StartReceiveWorker(PortName);
     for (QPushButton* button : searchButtons) {
         button->setEnabled(true);
     }

@@ -3,14 +3,16 @@
 #include <chrono>
 #include <exception>
 
+#include "link/link_messages.h"
 #include "link/sentence.h"
 
 std::unique_ptr<TBlockSerial> SerialLink;
 std::unique_ptr<Tvlakno_com> ReceiveWorker;
 SentenceCalls WorkerSentenceCalls;
 
-Tvlakno_com::Tvlakno_com(TBlockSerial& link, HandOver& handOver, SentenceCalls calls)
-    : link_(link), handOver_(handOver), calls_(std::move(calls)) {
+Tvlakno_com::Tvlakno_com(TBlockSerial& link, HandOver& handOver, SentenceCalls calls,
+                         std::string portName)
+    : link_(link), handOver_(handOver), calls_(std::move(calls)), portName_(std::move(portName)) {
     thread_ = std::thread(&Tvlakno_com::Execute, this);
 }
 
@@ -47,9 +49,30 @@ void Tvlakno_com::pass() {
         if (decoded) {
             handOver(calls_.writeRecordLine);
         }
-    } else if (code == SerialNotOpen || code == SerialDeviceLost || code == SerialIoFailed) {
-        pauseWhileClosed();
+    } else if (code == SerialDeviceLost) {
+        log(std::string(DeviceLostMessage));  // the link has closed the port already
+        reopenAfterPause();
+    } else if (code == SerialNotOpen) {
+        reopenAfterPause();
+    } else if (code == SerialIoFailed) {
+        pause(FailedReceivePauseMs);
     }
+}
+
+void Tvlakno_com::reopenAfterPause() {
+    if (!pause(ReopenPauseMs)) {
+        return;
+    }
+    std::optional<std::string> notice = openInstrumentLine(link_, portName_);
+    if (link_.isOpen()) {
+        log(std::string(DeviceBackMessage));
+    } else if (notice) {
+        log(*notice);
+    }
+}
+
+void Tvlakno_com::log(std::string line) {
+    handOver([this, line = std::move(line)] { calls_.appendLog(line); });
 }
 
 void Tvlakno_com::handOver(const std::function<void()>& call) {
@@ -79,14 +102,15 @@ void Tvlakno_com::reportOnce(const std::exception_ptr& failure) {
     }
 }
 
-void Tvlakno_com::pauseWhileClosed() {
+bool Tvlakno_com::pause(int ms) {
     std::unique_lock lock(pauseMutex_);
-    pauseWake_.wait_for(lock, std::chrono::milliseconds(ClosedLinkPauseMs),
-                        [this] { return stopRequested_.load(); });
+    return !pauseWake_.wait_for(lock, std::chrono::milliseconds(ms),
+                                [this] { return stopRequested_.load(); });
 }
 
-void StartReceiveWorker() {
-    ReceiveWorker = std::make_unique<Tvlakno_com>(*SerialLink, uiHandOver(), WorkerSentenceCalls);
+void StartReceiveWorker(const std::string& portName) {
+    ReceiveWorker =
+        std::make_unique<Tvlakno_com>(*SerialLink, uiHandOver(), WorkerSentenceCalls, portName);
 }
 
 void StopReceiveWorker() {

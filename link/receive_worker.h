@@ -22,16 +22,22 @@ struct SentenceCalls {
     std::function<void()> writeRecordLine;
     // Tells the user that a call failed; a worker reports its first failure only.
     std::function<void(const std::string& what)> reportFailure;
+    // Appends a line to the message log: the device was lost, is back, may not be opened.
+    std::function<void(const std::string& line)> appendLog;
 };
 
 inline constexpr int WorkerReceiveTimeoutMs = 500;
-// The pause between receives that fail at once because the link is closed or gone.
-inline constexpr int ClosedLinkPauseMs = 200;
+// How often a worker tries to open its port again while the link is closed: the device went
+// away, or the port could not be opened at all.
+inline constexpr int ReopenPauseMs = 1000;
+// The pause between receives that fail at once for another reason of the operating system.
+inline constexpr int FailedReceivePauseMs = 200;
 
 class Tvlakno_com {
 public:
-    // The thread runs at once.
-    Tvlakno_com(TBlockSerial& link, HandOver& handOver, SentenceCalls calls);
+    // The thread runs at once. While the link is closed it opens portName again every
+    // ReopenPauseMs; the link is the worker's alone while it runs.
+    Tvlakno_com(TBlockSerial& link, HandOver& handOver, SentenceCalls calls, std::string portName);
     // Stops the thread as stop() does.
     ~Tvlakno_com();
     Tvlakno_com(const Tvlakno_com&) = delete;
@@ -47,11 +53,15 @@ private:
     void pass();
     void handOver(const std::function<void()>& call);
     void reportOnce(const std::exception_ptr& failure);
-    void pauseWhileClosed();
+    void log(std::string line);
+    void reopenAfterPause();
+    // Waits ms or until a stop request; false when stopped.
+    bool pause(int ms);
 
     TBlockSerial& link_;
     HandOver& handOver_;
     SentenceCalls calls_;
+    const std::string portName_;
     std::string LastLine;
     bool failureReported_ = false;
     std::atomic<bool> stopRequested_{false};
@@ -68,7 +78,8 @@ extern std::unique_ptr<Tvlakno_com> ReceiveWorker;
 // The calls every worker hands over; the window sets them before the first start.
 extern SentenceCalls WorkerSentenceCalls;
 
-// Starts a new worker on SerialLink and makes it ReceiveWorker.
-void StartReceiveWorker();
+// Starts a new worker on SerialLink, opening portName again while the link is closed, and makes
+// it ReceiveWorker.
+void StartReceiveWorker(const std::string& portName);
 // Stops and destroys ReceiveWorker, running its pending calls while waiting.
 void StopReceiveWorker();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "link/link_messages.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -59,13 +61,30 @@ std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view term
         if (result == SerialTimeout && timeoutMs > overrunLeft) {
             return finish(SerialLineTooLong);
         }
+        if (result == SerialDeviceLost) {
+            closeLostPort();
+        }
         if (result != SerialOk) {
             return finish(result);
         }
     }
 }
 
-void openInstrumentLine(TBlockSerial& link, const std::string& portName) {
+void TBlockSerial::closeLostPort() {
+    std::lock_guard lock(portMutex_);
+    close();
+}
+
+std::optional<std::string> openInstrumentLine(TBlockSerial& link, const std::string& portName) {
+    const DeniedAccess before = link.deniedAccess();
     link.open(portName);
-    link.configure(38400, 8, 'N', 0, false, false);
+    if (link.lastError() == SerialOk) {
+        link.configure(38400, 8, 'N', 0, false, false);
+        return std::nullopt;
+    }
+    const DeniedAccess& denied = link.deniedAccess();
+    if (link.lastError() != SerialAccessDenied || denied == before) {
+        return std::nullopt;
+    }
+    return accessDeniedMessage(denied.device, denied.group);
 }

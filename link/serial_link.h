@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,12 +14,21 @@
 enum SerialError : int {
     SerialOk = 0,
     SerialNotOpen = 1,       // the link is closed: never opened, open failed, or closed
-    SerialOpenFailed = 2,    // no such device, or the device is held by another program
+    SerialOpenFailed = 2,    // no such device, or the device is held or locked by another program
     SerialConfigFailed = 3,  // the line settings were refused
     SerialTimeout = 4,       // no new byte within the time-out
     SerialDeviceLost = 5,    // the device went away (unplugged, pty closed)
     SerialLineTooLong = 6,   // the receive bound was reached without a terminator
     SerialIoFailed = 7,      // any other failure of the operating system
+    SerialAccessDenied = 8,  // the user lacks the rights to open the device
+};
+
+// What an open that failed with SerialAccessDenied could not get at: the device and the group that
+// owns it (its number when the group has no name). Empty after any other outcome.
+struct DeniedAccess {
+    std::string device;
+    std::string group;
+    bool operator==(const DeniedAccess&) const = default;
 };
 
 // A receive gives up when this many bytes have gathered without a terminator: a telemetry
@@ -35,7 +45,9 @@ public:
     TBlockSerial(const TBlockSerial&) = delete;
     TBlockSerial& operator=(const TBlockSerial&) = delete;
 
-    // Opens the port for this program alone and raises DTR and RTS. Empties the receive buffer.
+    // Opens the port for this program alone (also against serial terminal programs, by their lock
+    // file) and raises DTR and RTS. Empties the receive buffer. The line settings found at the
+    // open are given back at the close.
     void open(const std::string& portName);
     void configure(int baud, int dataBits, char parity, int stopBitsCode, bool softwareFlow,
                    bool hardwareFlow);
@@ -43,16 +55,20 @@ public:
     void send(std::string_view text);
     // The text before the first terminator, without it. Bytes after the terminator, and every byte
     // gathered before a time-out, begin the next receive. timeoutMs bounds each wait for a byte.
+    // A receive that finds the device gone closes the port at once, so that the device's name is
+    // free for it when it comes back, and gives SerialDeviceLost; later ones give SerialNotOpen.
     std::string receiveTerminated(int timeoutMs, std::string_view terminator);
     // Receives as receiveTerminated and gives that receive's own code, which a send on another
     // thread cannot overwrite before the caller reads it.
     std::string receiveTerminated(int timeoutMs, std::string_view terminator, int& code);
     int lastError() const { return lastError_.load(); }
     bool isOpen() const;
+    const DeniedAccess& deniedAccess() const { return deniedAccess_; }
 
 private:
     struct Port;
     void close();
+    void closeLostPort();
     Port* currentPort() const;
     // Waits up to waitMs for bytes and appends them to the buffer: SerialOk when some came,
     // SerialTimeout when none did, else the failure (SerialDeviceLost once the device is gone).
@@ -62,9 +78,12 @@ private:
     std::unique_ptr<Port> port_;
     std::string buffer_;  // touched only by the receiving thread, emptied by open
     std::atomic<int> lastError_{SerialNotOpen};
+    DeniedAccess deniedAccess_;     // of the latest open; touched only by the thread that opens
     mutable std::mutex portMutex_;  // guards port_ between a send and open/close
 };
 
 // Opens the port and sets the instrument's line: 38400 baud, 8 data bits, no parity, one stop
-// bit, no flow control. The results are left in the link's last-error code.
-void openInstrumentLine(TBlockSerial& link, const std::string& portName);
+// bit, no flow control. The results are left in the link's last-error code. Gives the log line
+// that tells the user that they lack the rights to the port, when the open failed so and the
+// link's open before did not fail the same way (the line is said once, not at every retry).
+std::optional<std::string> openInstrumentLine(TBlockSerial& link, const std::string& portName);

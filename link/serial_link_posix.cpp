@@ -1,15 +1,20 @@
 // The serial link on POSIX: termios on the device that the COM name resolves to, poll() for the
 // per-byte time-out.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <memory>
 
 #include "link/com_names.h"
+#include "link/port_lock_posix.h"
 #include "link/serial_link.h"
 
 namespace {
@@ -36,11 +41,44 @@ void raiseModemLines(int fd) {
     ioctl(fd, TIOCMBIS, &lines);  // a pty has no modem lines: its refusal is harmless
 }
 
+// The name of the group that owns the device, its number when it has no name, "?" when the
+// device cannot even be looked at.
+std::string owningGroup(const std::string& device) {
+    struct stat status {};
+    if (stat(device.c_str(), &status) != 0) {
+        return "?";
+    }
+    group entry{};
+    group* found = nullptr;
+    char names[4096];
+    if (getgrgid_r(status.st_gid, &entry, names, sizeof names, &found) == 0 && found != nullptr) {
+        return found->gr_name;
+    }
+    return std::to_string(status.st_gid);
+}
+
+// The device itself, with every symlink on the way followed (/dev/serial/by-id/... gives
+// /dev/ttyUSB0), so that each device has one lock file whatever name it is opened by.
+std::optional<std::string> realDevice(const std::string& portName) {
+    std::optional<std::string> device = resolveComName(portName);
+    if (!device) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(*device, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return real.string();
+}
+
 }  // namespace
 
 struct TBlockSerial::Port {
     int fd = -1;
     std::atomic<bool> lost{false};  // the device went away; every operation now fails at once
+    termios found{};                // the line settings at the open, given back at the close
+    PortLock lock;
 };
 
 TBlockSerial::TBlockSerial() = default;
@@ -52,9 +90,10 @@ TBlockSerial::~TBlockSerial() {
 
 void TBlockSerial::close() {
     if (port_) {
+        tcsetattr(port_->fd, TCSANOW, &port_->found);  // fails harmlessly on a lost device
         ioctl(port_->fd, TIOCNXCL);  // the exclusive flag outlives us when others hold the tty
         ::close(port_->fd);
-        port_.reset();
+        port_.reset();  // and with it the lock file
     }
 }
 
@@ -67,18 +106,25 @@ void TBlockSerial::open(const std::string& portName) {
     std::lock_guard lock(portMutex_);
     close();
     buffer_.clear();
-    std::optional<std::string> device = resolveComName(portName);
-    if (!device) {
+    deniedAccess_ = {};
+    std::optional<std::string> device = realDevice(portName);
+    auto port = std::make_unique<Port>();
+    // Exclusive: the lock file for serial terminal programs, which may otherwise keep reading the
+    // same bytes; flock for other cooperating programs; the tty's own flag against any other open.
+    if (!device || !port->lock.take(*device)) {
         setError(SerialOpenFailed);
         return;
     }
     int fd = ::open(device->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        setError(SerialOpenFailed);
+        const bool denied = errno == EACCES;
+        if (denied) {
+            deniedAccess_ = {*device, owningGroup(*device)};
+        }
+        setError(denied ? SerialAccessDenied : SerialOpenFailed);
         return;
     }
-    // Exclusive: a lock for cooperating programs, and the tty's own flag against any other open.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !isatty(fd)) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || tcgetattr(fd, &port->found) != 0) {
         ::close(fd);
         setError(SerialOpenFailed);
         return;
@@ -86,8 +132,8 @@ void TBlockSerial::open(const std::string& portName) {
     ioctl(fd, TIOCEXCL);
     raiseModemLines(fd);
     tcflush(fd, TCIFLUSH);  // what the device sent before the open is not part of this session
-    port_ = std::make_unique<Port>();
-    port_->fd = fd;
+    port->fd = fd;
+    port_ = std::move(port);
     setError(SerialOk);
 }
 

@@ -102,9 +102,14 @@ struct TBlockSerial::Port {
     HANDLE readEvent = nullptr;
     HANDLE writeEvent = nullptr;
     std::atomic<bool> lost{false};  // the device went away; every operation now fails at once
+    DCB found{};  // the line settings at the open, given back at the close of an opened port
+    bool foundRead = false;
 
     ~Port() {
         if (handle != INVALID_HANDLE_VALUE) {
+            if (foundRead) {
+                SetCommState(handle, &found);  // fails harmlessly on a lost device
+            }
             CloseHandle(handle);
         }
         if (readEvent != nullptr) {
@@ -164,6 +169,7 @@ void TBlockSerial::open(const std::string& portName) {
     std::lock_guard lock(portMutex_);
     close();
     buffer_.clear();
+    deniedAccess_ = {};  // ERROR_ACCESS_DENIED means a port held by another program: not rights
     auto port = std::make_unique<Port>();
     // The \\.\ form opens COM10 and above as well. Share mode 0 makes the open exclusive: a port
     // that another program holds fails here with ERROR_ACCESS_DENIED.
@@ -172,12 +178,11 @@ void TBlockSerial::open(const std::string& portName) {
                                OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     port->readEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     port->writeEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    DCB state{};
-    state.DCBlength = sizeof state;
+    port->found.DCBlength = sizeof port->found;
     COMMTIMEOUTS timeouts = portTimeouts();
     // GetCommState also proves that the name is a serial port and not some other device.
     if (port->handle == INVALID_HANDLE_VALUE || port->readEvent == nullptr ||
-        port->writeEvent == nullptr || !GetCommState(port->handle, &state) ||
+        port->writeEvent == nullptr || !GetCommState(port->handle, &port->found) ||
         !SetCommTimeouts(port->handle, &timeouts)) {
         setError(SerialOpenFailed);
         return;
@@ -185,6 +190,7 @@ void TBlockSerial::open(const std::string& portName) {
     SetupComm(port->handle, DriverBufferBytes, DriverBufferBytes);
     raiseModemLines(port->handle);
     PurgeComm(port->handle, PURGE_RXCLEAR);  // what came before the open is not this session's
+    port->foundRead = true;
     port_ = std::move(port);
     setError(SerialOk);
 }

@@ -36,6 +36,12 @@ bool holdsControlCharacter(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
+// Names gnuplot reads as something other than a file: "<" begins a shell command, "-" is data
+// inline in the script, "+" and "++" are its pseudo-files of sample points.
+bool isSpecialToGnuplot(std::string_view fileName) {
+    return fileName.starts_with('<') || fileName == "-" || fileName == "+" || fileName == "++";
+}
+
 // The script of one layout, line by line. The two choices are made apart: the x column (time
 // for layouts 0 and 2, else engine speed) and one window for all plots (layouts 0 and 1).
 class ScriptWriter {
@@ -159,7 +165,7 @@ std::optional<std::string> plotScript(std::string_view recordPath, int layoutInd
     }
     const std::string_view fileName =
         hasSeparator ? recordPath.substr(lastSeparator + 1) : recordPath;
-    if (holdsControlCharacter(recordPath) || fileName.starts_with('<')) {
+    if (holdsControlCharacter(recordPath) || isSpecialToGnuplot(fileName)) {
         return std::nullopt;
     }
     return ScriptWriter(fileName, layoutIndex, convention).write(directory);

@@ -52,6 +52,7 @@ void TForm1::Tl_zobrazitClick() {
         return;
     }
     writePlotScript(*script);
+    FileListBox1->refresh();
     std::optional<int> error =
         startGnuplot(reinterpret_cast<void*>(winId()), GnuplotPath,
                      pathBytes(QDir::toNativeSeparators(QDir::currentPath())));

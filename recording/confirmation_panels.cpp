@@ -1,7 +1,9 @@
 #include "recording/confirmation_panels.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/TForm1.h"
@@ -13,16 +15,33 @@ namespace {
 
 QWidget* WaitingPanel = nullptr;
 
+QPushButton* yesButtonOf(const QWidget* panel) {
+    return panel == Form1->Panel1 ? Form1->Tl_ano : Form1->Tl_ano1;
+}
+
+// A screen reader is told to say the question, and the panel takes the focus on its "ANO"
+// button, so that the keyboard answers it.
+void presentQuestion(QWidget* panel) {
+    QAccessibleEvent alert(panel, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    yesButtonOf(panel)->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 void waitForAnswer(QWidget* panel, const int32_t& answer) {
+    const QPointer<QWidget> previousFocus = panel->window()->focusWidget();
     panel->show();
     panel->raise();
+    presentQuestion(panel);
     WaitingPanel = panel;
     while (answer == AnswerPending) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     WaitingPanel = nullptr;
+    if (previousFocus != nullptr) {
+        previousFocus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void cancelPendingQuestion() {

@@ -3,10 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <string>
+#include <vector>
+
+#include "recording/drive_list.h"
 
 namespace {
 
@@ -34,82 +39,48 @@ QString cleanAbsolute(const QString& dir) {
     return QDir::cleanPath(QDir(QDir::fromNativeSeparators(dir)).absolutePath());
 }
 
-// A directory the lists can show: it exists, its entries can be read and it can be entered.
+// A directory the lists can show: it exists, its entries can be read and, on POSIX, it can be
+// entered.
 bool isReadableDirectory(const QString& dir) {
     const QFileInfo info(dir);
-#ifdef Q_OS_WIN
-    return info.isDir() && info.isReadable();
-#else
-    return info.isDir() && info.isReadable() && info.isExecutable();
-#endif
+    const bool enterable = HostPathConvention == PathConvention::Windows || info.isExecutable();
+    return info.isDir() && info.isReadable() && enterable;
 }
 
-#ifndef Q_OS_WIN
-// The volumes a user may keep files on. Qt already leaves out what lies under /dev, /proc and
-// /sys, and volumes of size zero; besides those we leave out the runtime state under /run (but
-// not the removable media some systems mount under /run/media), read-only package images
-// (squashfs, as snaps are) and single files bind-mounted over others, as containers do.
-bool isUserVolume(const QStorageInfo& volume) {
-    const QString root = volume.rootPath();
-    const bool underRun = root == "/run" || root.startsWith("/run/");
-    const bool removableUnderRun = root.startsWith("/run/media/");
-    return volume.isValid() && volume.isReady() && QFileInfo(root).isDir() &&
-           (!underRun || removableUnderRun) && volume.fileSystemType() != "squashfs";
-}
-
-// "/" first, then the other volumes' roots, each once, sorted.
-QStringList driveNames() {
-    QStringList roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (isUserVolume(volume) && !volume.isRoot()) {
-            roots.append(volume.rootPath());
+// The drives' roots: the drive letters' on Windows; on POSIX those of the volumes a user may
+// keep files on (Qt already leaves out what lies under /dev, /proc and /sys, and volumes of size
+// zero; single files bind-mounted over others, as containers do, are no directories).
+std::vector<std::string> driveRoots() {
+    std::vector<std::string> roots;
+    if constexpr (HostPathConvention == PathConvention::Windows) {
+        for (const QFileInfo& drive : QDir::drives()) {
+            roots.push_back(drive.absoluteFilePath().toStdString());
+        }
+    } else {
+        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+            const QString root = volume.rootPath();
+            if (volume.isValid() && volume.isReady() && QFileInfo(root).isDir() &&
+                isUserVolume(root.toStdString(), volume.fileSystemType().toStdString())) {
+                roots.push_back(root.toStdString());
+            }
         }
     }
-    roots.sort();
-    roots.removeDuplicates();
-    roots.prepend("/");
     return roots;
 }
 
-bool isOnVolume(const QString& path, const QString& root) {
-    return root == "/" || path == root || path.startsWith(root + '/');
+QStringList texts(const std::vector<std::string>& bytes) {
+    QStringList list;
+    for (const std::string& text : bytes) {
+        list.append(QString::fromStdString(text));
+    }
+    return list;
 }
 
-// The volume holding dir is the longest listed root that dir lies under, following symbolic
-// links when dir exists.
-QString driveOf(const QString& dir, const QStringList& drives) {
+// The absolute path of dir, with symbolic links followed when dir exists.
+QString resolvedPath(const QString& dir) {
     const QString canonical = QFileInfo(dir).canonicalFilePath();
-    const QString path = canonical.isEmpty() ? cleanAbsolute(dir) : canonical;
-    QString best = "/";
-    for (const QString& root : drives) {
-        if (isOnVolume(path, root) && root.size() > best.size()) {
-            best = root;
-        }
-    }
-    return best;
+    return canonical.isEmpty() ? cleanAbsolute(dir) : canonical;
 }
-
-QString driveRoot(const QString& drive) {
-    return drive;
-}
-#else
-// "c:", "d:", ... in lower case.
-QStringList driveNames() {
-    QStringList letters;
-    for (const QFileInfo& drive : QDir::drives()) {
-        letters.append(drive.absoluteFilePath().left(2).toLower());
-    }
-    return letters;
-}
-
-QString driveOf(const QString& dir, const QStringList&) {
-    return cleanAbsolute(dir).left(2).toLower();
-}
-
-QString driveRoot(const QString& drive) {
-    return drive + '/';
-}
-#endif
 
 // The directories from the root down to dir, dir included.
 QStringList pathFromRoot(const QString& dir) {
@@ -132,7 +103,7 @@ constexpr int kPathRole = Qt::UserRole;
 }  // namespace
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
-    addItems(driveNames());
+    addItems(texts(driveEntries(driveRoots(), HostPathConvention)));
     showDriveOf(QDir::currentPath());
     connect(this, &QComboBox::activated, this, [this] {
         if (drive() != shownDrive_) {
@@ -147,11 +118,12 @@ QString TDriveComboBox::drive() const {
 }
 
 void TDriveComboBox::showDriveOf(const QString& dir) {
-    QStringList drives;
+    std::vector<std::string> drives;
     for (int i = 0; i < count(); ++i) {
-        drives.append(itemText(i));
+        drives.push_back(itemText(i).toStdString());
     }
-    const int index = findText(driveOf(dir, drives));
+    const std::string path = resolvedPath(dir).toStdString();
+    const int index = findText(QString::fromStdString(driveOf(path, drives, HostPathConvention)));
     if (index >= 0) {
         setCurrentIndex(index);
         shownDrive_ = drive();
@@ -180,7 +152,7 @@ bool TDirectoryListBox::setDirectory(const QString& dir) {
 }
 
 bool TDirectoryListBox::setDrive(const QString& drive) {
-    return setDirectory(driveRoot(drive));
+    return setDirectory(QString::fromStdString(driveRoot(drive.toStdString(), HostPathConvention)));
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
@@ -247,9 +219,28 @@ void TFileListBox::setDirectory(const QString& dir) {
         return;
     }
     directory_ = path;
-    // On Windows "*.*" matches every name, with a dot or without, so every file is listed.
-    const QStringList names = QDir(path).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     const QSignalBlocker quiet(this);  // re-reading is no click
+    fill();
+}
+
+void TFileListBox::refresh() {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    const QString selectedName = selected.isEmpty() ? QString() : selected.first()->text();
+    const int scrolled = verticalScrollBar()->value();
+    const QSignalBlocker quiet(this);  // re-reading is no click
+    fill();
+    verticalScrollBar()->setValue(scrolled);
+    const QList<QListWidgetItem*> kept =
+        findItems(selectedName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!selectedName.isEmpty() && !kept.isEmpty()) {
+        setCurrentItem(kept.first());
+    }
+}
+
+void TFileListBox::fill() {
+    // On Windows "*.*" matches every name, with a dot or without, so every file is listed.
+    const QStringList names =
+        QDir(directory_).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     clear();
     addItems(names);
 }
@@ -262,6 +253,14 @@ QString TFileListBox::fileName() const {
     const QString dir = directory();
     const QString separator = dir.endsWith(QDir::separator()) ? QString() : QDir::separator();
     return dir + separator + selected.first()->text();
+}
+
+bool TFileListBox::event(QEvent* event) {
+    // Files may have come or gone while the user was in another window.
+    if (event->type() == QEvent::WindowActivate) {
+        refresh();
+    }
+    return QListWidget::event(event);
 }
 
 void TFileListBox::mousePressEvent(QMouseEvent* event) {

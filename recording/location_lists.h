@@ -69,6 +69,9 @@ public:
     // Re-reads the entries and makes dir the process's working directory; changes nothing when
     // dir cannot be made the working directory. Raises no clicked().
     void setDirectory(const QString& dir);
+    // Re-reads the entries of the same directory, keeping the selected one, when it is still
+    // there, and the scroll position. Raises no clicked().
+    void refresh();
     // The selected entry's full path: the directory, a separator unless the directory ends in
     // one, and the name; empty when nothing is selected.
     QString fileName() const;
@@ -78,9 +81,14 @@ signals:
     void clicked();
 
 protected:
+    // The window got the focus back: re-reads the entries.
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Lists the directory's files anew.
+    void fill();
+
     QString directory_;  // "/" separators
     // A selection changed since the last mouse press, so its click already raised clicked().
     bool selectedSincePress_ = false;

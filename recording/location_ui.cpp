@@ -1,23 +1,22 @@
 // The handlers that tie the drive, directory and file lists together, and the record path.
 #include "app/TForm1.h"
 #include "app/message_log.h"
+#include "recording/drive_list.h"
 #include "recording/path_rule.h"
 #include "recording/record_path_ui.h"
 
 std::string pathBytes(const QString& path) {
-#ifdef _WIN32
-    return path.toLocal8Bit().toStdString();
-#else
+    if constexpr (HostPathConvention == PathConvention::Windows) {
+        return path.toLocal8Bit().toStdString();
+    }
     return path.toUtf8().toStdString();
-#endif
 }
 
 QString pathText(const std::string& bytes) {
-#ifdef _WIN32
-    return QString::fromLocal8Bit(bytes);
-#else
+    if constexpr (HostPathConvention == PathConvention::Windows) {
+        return QString::fromLocal8Bit(bytes);
+    }
     return QString::fromUtf8(bytes);
-#endif
 }
 
 QString currentRecordPath() {
@@ -28,7 +27,7 @@ QString currentRecordPath() {
 void TForm1::DriveComboBox1Change() {
     QString drive = DriveComboBox1->drive();
     if (!DirectoryListBox1->setDrive(drive)) {
-        AppendLog(QString::fromUtf8("nelze cist z disku ") + drive);
+        AppendLog("nelze cist z disku " + driveInMessage(drive.toStdString(), HostPathConvention));
     }
 }
 

@@ -1,29 +1,19 @@
 #include "recording/record_file.h"
 
 #include <cerrno>
-#include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "app/io_error.h"
 
-namespace {
-
-constexpr std::size_t BufferBytes = 64 * 1024;
-
-}  // namespace
-
 std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    record_os::Handle handle = record_os::openRegularFile(path);
+    if (handle == record_os::NoHandle) {
         return nullptr;
     }
-    std::setvbuf(file, nullptr, _IONBF, 0);  // the writer buffers whole lines itself
-    return std::unique_ptr<RecordWriter>(new RecordWriter(file, path));
+    return std::unique_ptr<RecordWriter>(new RecordWriter(handle));
 }
 
 RecordWriter::~RecordWriter() {
-    if (file_ != nullptr) {
+    if (handle_ != record_os::NoHandle) {
         try {
             close();
         } catch (const IoError&) {
@@ -33,44 +23,31 @@ RecordWriter::~RecordWriter() {
 }
 
 void RecordWriter::write(std::string_view lines) {
-    buffer_.append(lines);
-    if (buffer_.size() >= BufferBytes) {
-        flush();
+    std::size_t done = 0;
+    while (done < lines.size()) {
+        long long put = record_os::writeSomeAt(handle_, lines.data() + done, lines.size() - done,
+                                               written_ + done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            int error = put < 0 ? errno : EIO;
+            record_os::truncateTo(handle_, written_);  // drops the partial line
+            throw IoError(error);
+        }
+        done += static_cast<std::size_t>(put);
     }
-}
-
-void RecordWriter::flush() {
-    if (buffer_.empty()) {
-        return;
-    }
-    std::size_t put = std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
-    if (put == buffer_.size()) {
-        written_ += put;
-        buffer_.clear();
-        return;
-    }
-    int error = errno != 0 ? errno : EIO;
-    buffer_.clear();
-    std::error_code ignored;
-    std::filesystem::resize_file(path_, written_, ignored);  // drops the partial line
-    std::fseek(file_, static_cast<long>(written_), SEEK_SET);
-    throw IoError(error);
+    written_ += done;
 }
 
 void RecordWriter::close() {
-    std::exception_ptr failure;
-    try {
-        flush();
-    } catch (const IoError&) {
-        failure = std::current_exception();
-    }
-    int closed = std::fclose(file_);
-    int error = errno;
-    file_ = nullptr;
-    if (failure) {
-        std::rethrow_exception(failure);
+    int synced = record_os::syncData(handle_);
+    int closed = record_os::closeFile(handle_);
+    handle_ = record_os::NoHandle;
+    if (synced != 0) {
+        throw IoError(synced);
     }
     if (closed != 0) {
-        throw IoError(error);
+        throw IoError(closed);
     }
 }

@@ -1,36 +1,35 @@
 #pragma once
-// The record file's output: whole lines, buffered, written so that the file never ends in a
-// partial line, also when the disk fills up.
+// The record file's output: every line goes to the operating system as it is written, one write
+// per line, so that a crash, a kill or a pause of the instrument loses nothing; the file never
+// ends in a partial line, also when the disk fills up.
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "recording/record_file_os.h"
+
 class RecordWriter {
 public:
-    // Creates the file anew, emptying an existing one; nothing when it cannot be created.
+    // Creates the file anew, emptying an existing one. Nothing when it cannot be created or is
+    // not a regular file (a directory, a FIFO, a device); the open never waits.
     static std::unique_ptr<RecordWriter> create(const std::string& path);
-    // Closes the file, writing what is buffered; a failure then is not reported.
+    // Closes the file as close() does; a failure then is not reported.
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
 
-    // Appends whole lines; they reach the file when the buffer fills, at flush and at close.
-    // Throws IoError when writing fails: the buffered lines are dropped and the file is cut back
-    // to the last whole line it holds.
+    // Writes whole lines with one write to the operating system. Throws IoError when that fails:
+    // the file is then cut back to the lines it held before.
     void write(std::string_view lines);
-    void flush();
-    // Writes what is buffered and closes the file; throws IoError when either fails.
+    // Brings the file's data to the disk and closes it; throws IoError when either fails.
     void close();
-    // Every byte given to write so far, buffered or in the file.
-    uint64_t bytesAccepted() const { return written_ + buffer_.size(); }
+    // Every byte in the file.
+    uint64_t bytesAccepted() const { return written_; }
 
 private:
-    RecordWriter(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
+    explicit RecordWriter(record_os::Handle handle) : handle_(handle) {}
 
-    std::FILE* file_;
-    std::string path_;
-    std::string buffer_;
-    uint64_t written_ = 0;  // bytes known to be in the file
+    record_os::Handle handle_;
+    uint64_t written_ = 0;
 };

@@ -15,7 +15,9 @@ int32_t wrappedDifference(int32_t left, int32_t right) {
 
 std::string noteLine(std::string_view noteWindows1250) {
     std::string line = "#";
-    line += noteWindows1250;
+    for (char c : noteWindows1250) {
+        line += c == '\r' || c == '\n' ? ' ' : c;
+    }
     line += LineEnd;
     return line;
 }

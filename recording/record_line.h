@@ -11,7 +11,8 @@
 inline constexpr std::string_view RecordHeader =
     "#cas[ms]\ttlak L[Pa]\ttlak P[Pa]\ttlak dif.[Pa]\totacky[rpm]\ttelota[C]\tnapeti[V]";
 
-// "#", the note's bytes unchanged, CR LF; just "#" and CR LF for an empty note.
+// "#", the note's bytes, CR LF; just "#" and CR LF for an empty note. A CR or LF of the note (the
+// note field keeps pasted line breaks) becomes a space, so the note stays one comment line.
 std::string noteLine(std::string_view noteWindows1250);
 
 // RecordHeader and CR LF.

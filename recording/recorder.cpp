@@ -24,12 +24,9 @@ namespace {
 constexpr int32_t RecommendedWindowField = 330;
 // Longer record paths are refused, as Windows refuses them.
 constexpr qsizetype MaxRecordPathLength = 259;
-// Lines reach the disk at least this often, so that a crash or a power cut loses little.
-constexpr uint32_t FlushEveryMs = 1000;
 
 // The number format in the record file's code page.
 NumberFormatSettings RecordNumberFormat;
-uint32_t LastFlushTick = 0;
 bool StartInProgress = false;
 bool StartCancelled = false;
 
@@ -109,7 +106,7 @@ void TForm1::Tl_spustit_zaznamClick() {
     RecordFile->write(headerLine());
     AppendLog("zaznam jede ...");
     RecordStartTick = recordTick();
-    LastFlushTick = RecordStartTick;
+    FileListBox1->refresh();
 }
 
 void TForm1::Tl_zastavit_zaznamClick() {
@@ -120,6 +117,7 @@ void TForm1::Tl_zastavit_zaznamClick() {
     std::unique_ptr<RecordWriter> file = std::move(RecordFile);
     file->close();
     AppendLog("zaznam zastaven");
+    FileListBox1->refresh();
     if (!SavedWindowText.isEmpty()) {
         Ed_pn->setText(SavedWindowText);
         Tl_nastavitClick();
@@ -130,15 +128,10 @@ void WriteRecordLine() {
     if (!Form1->Tl_zastavit_zaznam->isEnabled()) {
         return;
     }
-    uint32_t now = recordTick();
-    std::string line = recordLine(elapsedSince(RecordStartTick, now), PressureLeft, PressureRight,
-                                  Rpm, Temperature, Voltage, RecordNumberFormat);
+    std::string line = recordLine(elapsedSince(RecordStartTick, recordTick()), PressureLeft,
+                                  PressureRight, Rpm, Temperature, Voltage, RecordNumberFormat);
     try {
         RecordFile->write(line);
-        if (elapsedSince(LastFlushTick, now) >= FlushEveryMs) {
-            LastFlushTick = now;
-            RecordFile->flush();
-        }
     } catch (const IoError& error) {
         throw std::runtime_error(std::string("chyba - zaznam nelze zapsat do souboru (") +
                                  error.what() + ")");

@@ -46,6 +46,19 @@ std::string oneDecimalText(double value) {
     return std::string(buffer.data(), result.ptr);
 }
 
+// A decimal field: one decimal, or none for a whole value too wide for the field with one,
+// which the program reads the same ("1234" for 1234.0 in five columns).
+std::string decimalField(double value, std::size_t width) {
+    std::string text = oneDecimalText(value);
+    if (text.size() > width && value == std::trunc(value)) {
+        std::array<char, 400> buffer{};
+        auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, 0);
+        text.assign(buffer.data(), result.ptr);
+    }
+    return rightAligned(text, width);
+}
+
 // A well-mixed 64-bit value for each i (splitmix64), for deterministic jitter.
 uint64_t mixed(uint64_t i) {
     uint64_t z = i + 0x9E3779B97F4A7C15ull;
@@ -145,8 +158,7 @@ void setRaw(int fd) {
 std::string formatSentence(const Reading& reading) {
     return "$ZWQVY," + rightAligned(integerText(reading.pressureLeft), 6) + std::string(Filler) +
            rightAligned(integerText(reading.pressureRight), 6) + std::string(Filler) +
-           rightAligned(oneDecimalText(reading.temperature), 5) + "," +
-           rightAligned(oneDecimalText(reading.voltage), 4) + "," +
+           decimalField(reading.temperature, 5) + "," + decimalField(reading.voltage, 4) + "," +
            rightAligned(integerText(reading.rpm), 5);
 }
 
@@ -275,6 +287,7 @@ void InstrumentSim::linkAs(const std::filesystem::path& configDir,
     std::filesystem::create_directories(ports);
     std::filesystem::remove(ports / comName);
     std::filesystem::create_symlink(devicePath_, ports / comName);
+    links_.push_back(ports / comName);
 }
 
 void InstrumentSim::sendRaw(std::string_view bytes) {
@@ -317,6 +330,12 @@ void InstrumentSim::setGarbage(bool on) {
     wake();
 }
 
+void InstrumentSim::startReplay(Replay replay) {
+    std::lock_guard lock(mutex_);
+    newReplay_ = std::make_shared<const Replay>(std::move(replay));
+    wake();
+}
+
 uint64_t InstrumentSim::sentencesSent() const {
     return sentencesSent_;
 }
@@ -324,6 +343,13 @@ uint64_t InstrumentSim::sentencesSent() const {
 void InstrumentSim::vanish() {
     stopThread();
     closeDevice();
+    for (const std::filesystem::path& link : links_) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(link, error) == devicePath_) {
+            std::filesystem::remove(link, error);
+            std::filesystem::create_symlink(devicePath_ + "-unplugged", link, error);
+        }
+    }
 }
 
 void InstrumentSim::wake() {
@@ -384,6 +410,12 @@ Options InstrumentSim::takeOptionsAndInbox() {
     if (std::exchange(rateChanged_, false)) {
         nextItem_ = Clock::now();
     }
+    if (newReplay_) {
+        replay_ = std::move(newReplay_);
+        replayNext_ = 0;
+        replayPlayed_ = 0;
+        nextItem_ = Clock::now();
+    }
     while (!inbox_.empty()) {
         outgoing_.push_back(std::move(inbox_.front()));
         inbox_.pop_front();
@@ -397,7 +429,12 @@ std::optional<InstrumentSim::Clock::duration> InstrumentSim::pollTimeout(
     if (!answers_.empty()) {
         due = answers_.front().due;
     }
-    if (streaming(options)) {
+    if (replay_) {
+        // A line waiting for room on the pty waits for POLLOUT, not for its time.
+        if (replayWaiting() && outgoing_.empty() && (!due || nextItem_ < *due)) {
+            due = nextItem_;
+        }
+    } else if (streaming(options)) {
         if (options.rate < 0) {
             // Full speed: go round at once while the pty takes more, else wait for POLLOUT.
             if (outgoing_.empty()) {
@@ -459,6 +496,10 @@ void InstrumentSim::queueDueAnswers(Clock::time_point now) {
 }
 
 void InstrumentSim::streamDue(const Options& options, Clock::time_point now) {
+    if (replay_) {
+        playDue(now);
+        return;
+    }
     if (!streaming(options)) {
         return;
     }
@@ -496,6 +537,37 @@ void InstrumentSim::queueStreamItem(const Options& options) {
     } else {
         Reading reading = options.fixed ? *options.fixed : plausibleReading(index);
         outgoing_.push_back(Chunk{formatSentence(reading) + std::string(Terminator), 0, true});
+    }
+}
+
+bool InstrumentSim::replayWaiting() const {
+    return replay_ && replayNext_ < replay_->lines.size();
+}
+
+void InstrumentSim::playDue(Clock::time_point now) {
+    flushOutgoing();
+    if (now - nextItem_ > MaxLag) {
+        nextItem_ = now;
+    }
+    // Unlike the live stream, a line that finds the pty still busy waits for room: a replay
+    // keeps every line of the recording.
+    while (replayWaiting() && nextItem_ <= now && outgoing_.empty()) {
+        const std::vector<ReplayLine>& lines = replay_->lines;
+        outgoing_.push_back(
+            Chunk{formatSentence(lines[replayNext_].reading) + std::string(Terminator), 0, true});
+        flushOutgoing();
+        ++replayPlayed_;
+        if (++replayNext_ == lines.size()) {
+            if (!replay_->loop) {
+                if (replay_->ended) {
+                    replay_->ended(replayPlayed_);
+                }
+                return;
+            }
+            replayNext_ = 0;
+        }
+        nextItem_ += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double, std::milli>(lines[replayNext_].stepMs / replay_->speed));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -30,8 +31,25 @@ struct Reading {
 // One telemetry sentence as the instrument writes it, without CR LF (51 characters):
 //   1 "$", 2-6 "ZWQVY", 7 ",", 8-13 left pressure (%6d), 14-21 filler, 22-27 right pressure,
 //   28-35 filler, 36-40 temperature (%5.1f), 41 ",", 42-45 voltage (%4.1f), 46 ",", 47-51 rpm.
+// A whole temperature or voltage too wide for one decimal is written without it (%5.0f, %4.0f).
 // Numbers are written the same in every locale. A value wider than its field widens the line.
 std::string formatSentence(const Reading& reading);
+
+// One line of a replay: its reading, and how long after the line before it it is sent.
+struct ReplayLine {
+    uint32_t stepMs = 0;
+    Reading reading;
+};
+
+// A recording played as the instrument's stream.
+struct Replay {
+    std::vector<ReplayLine> lines;  // the first line's step comes before it when looping
+    double speed = 1;               // steps are divided by it
+    bool loop = false;              // start again after the last line, instead of falling silent
+    // Run on the simulator's thread once the last line is sent, with the lines sent (never
+    // when looping).
+    std::function<void(uint64_t linesPlayed)> ended;
+};
 
 // Plausible varying values for sentence number i: pressures 30000-100000 Pa with a small
 // left/right difference, 800-6000 rpm, 20-90 C, 12-14.5 V.
@@ -86,9 +104,15 @@ public:
     void setResponder(std::function<std::string(const std::string&)> responder);
     void setRate(double sentencesPerSecond);
     void setGarbage(bool on);
+    // Sends the replay's sentences from now on instead of the live values, its first line at
+    // once. Every line is sent, in order, later when the program does not read; after the last
+    // one no more sentences come (commands are still answered), unless the replay loops.
+    void startReplay(Replay replay);
     // Sentences written so far.
     uint64_t sentencesSent() const;
-    // The device goes away: the pty is closed, and the program's end sees a hang-up.
+    // The device goes away: the pty is closed, and the program's end sees a hang-up. Its links
+    // now name a device that does not exist, as an unplugged adapter's name is gone (a pty left
+    // named could be taken by the next pty that gets its number).
     void vanish();
 
 private:
@@ -115,6 +139,8 @@ private:
     void queueDueAnswers(Clock::time_point now);
     void streamDue(const Options& options, Clock::time_point now);
     void queueStreamItem(const Options& options);
+    void playDue(Clock::time_point now);
+    bool replayWaiting() const;
     void flushOutgoing();
     std::optional<Clock::duration> pollTimeout(const Options& options, Clock::time_point now) const;
 
@@ -122,6 +148,7 @@ private:
     int slave_ = -1;
     int wakePipe_[2] = {-1, -1};
     std::string devicePath_;
+    mutable std::vector<std::filesystem::path> links_;  // made by linkAs, touched by the caller
     std::atomic<uint64_t> sentencesSent_{0};
     std::atomic<bool> stop_{false};
 
@@ -136,6 +163,7 @@ private:
     std::deque<Chunk> inbox_;
     uint64_t rawQueued_ = 0;
     uint64_t rawWritten_ = 0;
+    std::shared_ptr<const Replay> newReplay_;
 
     // Owned by the thread.
     CommandScanner scanner_;
@@ -145,6 +173,9 @@ private:
     Clock::time_point nextItem_;
     uint64_t itemIndex_ = 0;
     std::minstd_rand junk_;
+    std::shared_ptr<const Replay> replay_;
+    std::size_t replayNext_ = 0;
+    uint64_t replayPlayed_ = 0;
 
     std::thread thread_;
 };

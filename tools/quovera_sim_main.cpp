@@ -1,25 +1,33 @@
 // quovera-sim: the instrument on a pseudo-terminal, linked as a COM name for the program.
 #include <signal.h>
 
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "recording/windows1250.h"
 #include "tools/instrument_sim.h"
+#include "tools/record_replay.h"
 
 namespace {
 
 constexpr std::string_view Usage =
     "usage: quovera-sim [--port COMn] [--config DIR] [--rate N] [--silent] [--garbage]\n"
     "                   [--unterminated] [--err] [--late MS] [--fixed L,R,T,V,RPM]\n"
-    "                   [--window N] [--help]\n";
+    "                   [--window N] [--replay FILE [--speed X] [--loop]] [--help]\n";
 
 constexpr std::string_view Help =
     "\n"
@@ -46,14 +54,28 @@ constexpr std::string_view Help =
     "                   temperature (C), voltage (V), engine speed (rpm),\n"
     "                   for example --fixed 1000,1250,25.3,12.6,850\n"
     "  --window N       the averaging window held at start, 0 to 999 (default 25)\n"
+    "  --replay FILE    play a record file instead of live values: each data line becomes a\n"
+    "                   sentence, as far apart as column 1 of the file says; malformed lines\n"
+    "                   are reported and skipped; after the last line no more sentences come\n"
+    "                   (the commands are still answered). Not with --rate, --silent,\n"
+    "                   --garbage, --unterminated or --fixed\n"
+    "  --speed X        play the file X times faster, 0.1 to 100 (default 1)\n"
+    "  --loop           play the file again after its last line, at its mean pace, until\n"
+    "                   stopped\n"
     "  --help           this text\n";
 
 struct Arguments {
     std::string port = "COM2";
     std::optional<std::filesystem::path> config;
     sim::Options options;
+    std::optional<std::filesystem::path> replayFile;
+    double speed = 1;
+    bool loop = false;
     bool help = false;
 };
+
+constexpr double SlowestSpeed = 0.1;
+constexpr double FastestSpeed = 100;
 
 struct BadArguments {
     std::string message;
@@ -69,20 +91,8 @@ Number parseNumber(std::string_view text, std::string_view option) {
     return value;
 }
 
-std::vector<std::string_view> splitAtCommas(std::string_view text) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t comma = text.find(','); comma != std::string_view::npos;
-         comma = text.find(',', start)) {
-        parts.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 sim::Reading parseFixed(std::string_view text) {
-    std::vector<std::string_view> parts = splitAtCommas(text);
+    std::vector<std::string_view> parts = sim::splitAt(text, ',');
     if (parts.size() != 5) {
         throw BadArguments{"--fixed: five values wanted: L,R,T,V,RPM"};
     }
@@ -92,16 +102,41 @@ sim::Reading parseFixed(std::string_view text) {
     reading.temperature = parseNumber<double>(parts[2], "--fixed");
     reading.voltage = parseNumber<double>(parts[3], "--fixed");
     reading.rpm = parseNumber<int32_t>(parts[4], "--fixed");
-    if (sim::formatSentence(reading).size() != 51) {
-        throw BadArguments{"--fixed: a value is too wide for its field of the sentence"};
+    if (std::optional<sim::TooWide> tooWide = sim::firstTooWide(reading)) {
+        throw BadArguments{"--fixed: " + std::string(tooWide->title) + " does not fit columns " +
+                           std::to_string(tooWide->firstColumn) + "-" +
+                           std::to_string(tooWide->lastColumn) + " of the sentence"};
     }
     return reading;
 }
 
+// A replay is the stream: the options that shape the live stream do not go with it.
+void checkReplayOptions(const Arguments& parsed, const std::vector<std::string_view>& given) {
+    if (!parsed.replayFile) {
+        for (std::string_view option : given) {
+            if (option == "--speed" || option == "--loop") {
+                throw BadArguments{std::string(option) + " goes with --replay FILE"};
+            }
+        }
+        return;
+    }
+    for (std::string_view option : given) {
+        if (option == "--rate" || option == "--silent" || option == "--garbage" ||
+            option == "--unterminated" || option == "--fixed") {
+            throw BadArguments{"--replay cannot be combined with " + std::string(option)};
+        }
+    }
+    if (!(parsed.speed >= SlowestSpeed && parsed.speed <= FastestSpeed)) {
+        throw BadArguments{"--speed: 0.1 to 100"};
+    }
+}
+
 Arguments parseArguments(const std::vector<std::string_view>& args) {
     Arguments parsed;
+    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view option = args[i];
+        given.push_back(option);
         auto value = [&]() -> std::string_view {
             if (i + 1 >= args.size()) {
                 throw BadArguments{std::string(option) + " needs a value"};
@@ -139,11 +174,70 @@ Arguments parseArguments(const std::vector<std::string_view>& args) {
             if (parsed.options.window < 0 || parsed.options.window > 999) {
                 throw BadArguments{"--window: 0 to 999"};
             }
+        } else if (option == "--replay") {
+            parsed.replayFile = std::filesystem::path(value());
+        } else if (option == "--speed") {
+            parsed.speed = parseNumber<double>(value(), option);
+        } else if (option == "--loop") {
+            parsed.loop = true;
         } else {
             throw BadArguments{"unknown option: " + std::string(option)};
         }
     }
+    checkReplayOptions(parsed, given);
     return parsed;
+}
+
+struct BadFile {};
+
+// The record file's readings; its problems go to stderr, each with its line number. The file
+// is only read.
+sim::Recording loadRecording(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) {
+        std::cerr << "quovera-sim: cannot open " << file.string() << ": " << std::strerror(errno)
+                  << "\n";
+        throw BadFile{};
+    }
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& error) {  // a directory, for one
+        std::cerr << "quovera-sim: cannot read " << file.string() << ": " << error.what() << "\n";
+        throw BadFile{};
+    }
+    sim::Recording recording = sim::readRecording(bytes);
+    for (const sim::RecordProblem& problem : recording.problems) {
+        std::cerr << "quovera-sim: " << file.string() << ":" << problem.lineNumber << ": "
+                  << problem.text << "\n";
+    }
+    if (!recording.isRecordFile) {
+        throw BadFile{};
+    }
+    if (recording.lines.empty()) {
+        std::cerr << "quovera-sim: " << file.string() << ": no line to play\n";
+        throw BadFile{};
+    }
+    return recording;
+}
+
+// Seconds from the first line to the last at the given speed.
+double playingTime(const sim::Recording& recording, double speed) {
+    double ms = 0;
+    for (std::size_t i = 1; i < recording.lines.size(); ++i) {
+        ms += recording.lines[i].stepMs;
+    }
+    return ms / 1000 / speed;
+}
+
+void announceReplay(const Arguments& arguments, const sim::Recording& recording) {
+    std::cout << "quovera-sim: replaying " << arguments.replayFile->string();
+    if (!recording.note.empty()) {
+        std::cout << " (" << windows1250ToUtf8(recording.note) << ")";
+    }
+    std::cout << ": " << recording.lines.size() << " lines in " << std::fixed
+              << std::setprecision(1) << playingTime(recording, arguments.speed) << " s"
+              << (arguments.loop ? ", looped" : "") << std::endl;
 }
 
 // Where the program looks for its ports directory when no --config is given.
@@ -175,6 +269,15 @@ int main(int argc, char** argv) {
         std::cerr << "quovera-sim: " << bad.message << "\n" << Usage;
         return 2;
     }
+    sim::Recording recording;
+    if (arguments.replayFile) {
+        arguments.options.rate = 0;  // no live values before the replay starts
+        try {
+            recording = loadRecording(*arguments.replayFile);
+        } catch (const BadFile&) {
+            return 1;
+        }
+    }
 
     // Blocked before the simulator's thread starts, so that only sigwait below receives them.
     sigset_t endSignals;
@@ -183,13 +286,28 @@ int main(int argc, char** argv) {
     sigaddset(&endSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
 
+    std::atomic<bool> replayEnded{false};  // outlives the simulator's thread, which sets it
     try {
         sim::InstrumentSim instrument(arguments.options);
         instrument.linkAs(config, arguments.port);
         std::cout << "quovera-sim: " << arguments.port << " -> " << instrument.devicePath()
                   << " (config " << config.string() << ")" << std::endl;
+        if (arguments.replayFile) {
+            announceReplay(arguments, recording);
+            sim::Replay replay{std::move(recording.lines), arguments.speed, arguments.loop,
+                               [&replayEnded](uint64_t played) {
+                                   std::cout << "quovera-sim: replay ended: " << played
+                                             << " lines played" << std::endl;
+                                   replayEnded = true;
+                               }};
+            instrument.startReplay(std::move(replay));
+        }
         int signal = 0;
         sigwait(&endSignals, &signal);
+        if (arguments.replayFile && !replayEnded) {
+            std::cout << "quovera-sim: stopped: " << instrument.sentencesSent() << " lines played"
+                      << std::endl;
+        }
     } catch (const std::exception& error) {
         std::cerr << "quovera-sim: " << error.what() << "\n";
         return 1;

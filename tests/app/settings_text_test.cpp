@@ -71,14 +71,16 @@ TEST(FormatSettings, WhatIsWrittenReadsBackTheSame) {
     }
 }
 
-TEST(DefaultSettings, AreCom2AndThePlatformsGnuplot) {
+TEST(DefaultGnuplotPath, IsWhereTheSystemsGnuplotIsInstalled) {
+    EXPECT_EQ(defaultGnuplotPath(PathConvention::Windows),
+              "C:\\Program Files\\gnuplot\\bin\\gnuplot.exe");
+    EXPECT_EQ(defaultGnuplotPath(PathConvention::Posix), "/usr/bin/gnuplot");
+}
+
+TEST(DefaultSettings, AreCom2AndTheHostsGnuplot) {
     Settings defaults = defaultSettings();
     EXPECT_EQ(defaults.portName, "COM2");
-#ifdef _WIN32
-    EXPECT_EQ(defaults.gnuplotPath, "C:\\Program Files\\gnuplot\\bin\\gnuplot.exe");
-#else
-    EXPECT_EQ(defaults.gnuplotPath, "/usr/bin/gnuplot");
-#endif
+    EXPECT_EQ(defaults.gnuplotPath, defaultGnuplotPath(HostPathConvention));
     EXPECT_EQ(SettingsFileName, "QVconfig.txt");
 }
 
@@ -86,12 +88,8 @@ TEST(DefaultSettings, MessagesNameTheDefaults) {
     std::array<std::string, 3> messages = defaultSettingsMessages();
     EXPECT_EQ(messages[0], "chyba: konfig. soubor nenalezen, nebo nepouzitelny");
     EXPECT_EQ(messages[1], "       port nastaven na COM2");
-#ifdef _WIN32
-    EXPECT_EQ(messages[2],
-              "       cesta k GNUplot nastavena na C:\\Program Files\\gnuplot\\bin\\gnuplot.exe");
-#else
-    EXPECT_EQ(messages[2], "       cesta k GNUplot nastavena na /usr/bin/gnuplot");
-#endif
+    EXPECT_EQ(messages[2], "       cesta k GNUplot nastavena na " +
+                               std::string(defaultGnuplotPath(HostPathConvention)));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/balance_entry.h"
+#include "app/command_line.h"
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
 #include "balance/balance_window.h"
@@ -145,12 +146,16 @@ TEST_F(BalanceWindowTest, ContextMenuOfEveryReadoutOffersTheViewWithItsKey) {
     EXPECT_TRUE(openedBalanceWindow()->isVisible());
 }
 
+// As the program's entry does after "--balance" on the command line.
 TEST_F(BalanceWindowTest, BalanceArgumentOpensTheViewAtStart) {
-    openBalanceViewIfAsked(*form, {"quovera"});
-    EXPECT_EQ(openedBalanceWindow(), nullptr);
-    openBalanceViewIfAsked(*form, {"quovera", "--balance"});
+    CommandLine commandLine = parseCommandLine({"--balance"}, "1.0");
+    ASSERT_TRUE(commandLine.balance);
+    ASSERT_FALSE(commandLine.exitStatus.has_value());
+    openBalanceView(*form);
     ASSERT_NE(openedBalanceWindow(), nullptr);
     EXPECT_TRUE(openedBalanceWindow()->isVisible());
+    EXPECT_TRUE(waitFor([] { return QApplication::activeWindow() == openedBalanceWindow(); }))
+        << "no panel waits: it takes the focus";
 }
 
 TEST_F(BalanceWindowTest, DigitsPercentageAndBarForAKnownStream) {

@@ -1,10 +1,18 @@
-// The program under faults of the line and the disk: a vanishing device, garbage, bytes without
-// end, a full disk.
+// The program under faults of the line and the disk: a vanishing device, a port without rights,
+// garbage, bytes without end, a full disk.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <vector>
 
+#include "link/link_messages.h"
 #include "recording/recorder.h"
 #include "tests/support/sentences.h"
 #include "tests/support/tiny_disk.h"
@@ -86,6 +94,105 @@ TEST_F(FaultsTest, AVanishedDeviceLosesNoRecordedLineAndACommandBringsItBack) {
     QTest::mouseClick(form->Tl_cist, Qt::LeftButton);
     EXPECT_EQ(form->Ed_pn->text(), "250");
     EXPECT_TRUE(waitFor([this] { return readOutsLive(); }));
+}
+
+// The first column of each record line, in milliseconds since the start of the recording.
+std::vector<long> recordTimes(const std::string& file) {
+    std::vector<long> times;
+    std::size_t begin = file.find("\r\n", file.find("\r\n") + 2) + 2;  // after the two heads
+    for (auto end = file.find("\r\n", begin); end != std::string::npos;
+         begin = end + 2, end = file.find("\r\n", begin)) {
+        times.push_back(std::stol(file.substr(begin, file.find('\t', begin) - begin)));
+    }
+    return times;
+}
+
+TEST_F(FaultsTest, ALostDeviceComesBackByItselfAndTheRecordingShowsTheGap) {
+    const QString lost = "chyba - spojeni s pristrojem preruseno";
+    const QString back = "spojeni s pristrojem obnoveno";
+    sim::InstrumentSim& before = placeInstrument("COM2", rate(0));
+    startWindow();
+    startRecording();
+    for (int i = 0; i < 5; ++i) {
+        before.sendRaw(sentenceWithLeft(1000 + i));
+    }
+    ASSERT_TRUE(waitFor([&] { return form->St_tlak_l->text() == "1004 Pa"; }));
+    before.vanish();  // the adapter is unplugged ...
+    ASSERT_TRUE(waitFor([&] { return logLines().contains(lost); }));
+    QTest::qWait(1500);
+    sim::InstrumentSim& after = placeInstrument("COM2", rate(0));  // ... and plugged in again
+    ASSERT_TRUE(waitFor([&] { return logLines().contains(back); }));
+    for (int i = 0; i < 6; ++i) {
+        after.sendRaw(sentenceWithLeft(2000 + i));
+    }
+    // Shown 2005 means recorded 2004: the worker hands over one sentence after the other.
+    EXPECT_TRUE(waitFor([&] { return form->St_tlak_l->text() == "2005 Pa"; }));
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    EXPECT_EQ(logLines().filter(lost).size(), 1);
+    EXPECT_EQ(logLines().filter(back).size(), 1);
+    EXPECT_GT(logLines().indexOf(back), logLines().indexOf(lost));
+
+    std::vector<long> times = recordTimes(readFileBytes(workDir / "QVzaznam.txt"));
+    ASSERT_GE(times.size(), 10u) << "one recording, before and after";
+    EXPECT_GE(times[5] - times[4], 1500) << "the gap shows in the first column";
+}
+
+TEST_F(FaultsTest, AnInstrumentPluggedInAfterTheStartIsFound) {
+    config.linkPort("COM2", workDir / "absent");
+    startWindow();
+    EXPECT_EQ(logLines().last(), "chyba - prumerovaci okno se nepodarilo precist");
+    QTest::qWait(1500);
+    EXPECT_TRUE(readOutsBlank());
+    placeInstrument("COM2", rate(20));
+    EXPECT_TRUE(waitFor([this] { return readOutsLive(); }));
+    EXPECT_EQ(logLines().last(), "spojeni s pristrojem obnoveno");
+}
+
+// Every thread runs as the user nobody for as long as it lives, so that an open can be refused:
+// root may open anything.
+class AsNobody {
+public:
+    AsNobody() {
+        groups_.resize(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+        getgroups(static_cast<int>(groups_.size()), groups_.data());
+        dropped_ = setgroups(0, nullptr) == 0 && setegid(65534) == 0 && seteuid(65534) == 0;
+    }
+    ~AsNobody() {
+        seteuid(0);
+        setegid(0);
+        setgroups(groups_.size(), groups_.data());
+    }
+    bool dropped() const { return dropped_; }
+
+private:
+    std::vector<gid_t> groups_;
+    bool dropped_ = false;
+};
+
+TEST_F(FaultsTest, APortWithoutRightsIsToldOnceWithItsGroupAndOpenedWhenItMay) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_TRUE(grantpt(master) == 0 && unlockpt(master) == 0);
+    const std::string device = ptsname(master);
+    struct stat status {};
+    ASSERT_EQ(stat(device.c_str(), &status), 0);
+    const group* owner = getgrgid(status.st_gid);
+    ASSERT_NE(owner, nullptr);
+    const QString denied = QString::fromStdString(accessDeniedMessage(device, owner->gr_name));
+    config.linkPort("COM2", device);
+    for (const std::filesystem::path& dir : {config.path(), config.path() / "quovera"}) {
+        std::filesystem::permissions(dir, std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+    }
+    {
+        AsNobody nobody;
+        ASSERT_TRUE(nobody.dropped());
+        startWindow();
+        QTest::qWait(2500);  // the worker tries the port again twice or so meanwhile
+    }
+    EXPECT_EQ(logLines().filter(denied).size(), 1) << logLines().join('\n').toStdString();
+    EXPECT_TRUE(waitFor([&] { return logLines().last() == "spojeni s pristrojem obnoveno"; }));
+    close(master);
 }
 
 TEST_F(FaultsTest, APortSearchBringsReceptionBackAfterTheDeviceVanished) {

@@ -51,4 +51,21 @@ TEST(HandOver, RunPendingRunsWhatIsQueuedAndReturns) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(HandOver, WithTheUiSideGoneQueuedAndLaterCallsReturnWithoutRunning) {
+    HandOver handOver;
+    std::atomic<bool> queued{false};
+    handOver.setWake([&queued] { queued = true; });
+    std::atomic<int> calls{0};
+    std::thread worker([&] {
+        handOver.synchronize([&calls] { ++calls; });
+        handOver.synchronize([&calls] { ++calls; });
+    });
+    while (!queued) {
+        std::this_thread::yield();
+    }
+    handOver.abandonUiSide();
+    worker.join();
+    EXPECT_EQ(calls, 0);
+}
+
 }  // namespace

@@ -65,6 +65,22 @@ TEST_F(PortSearchTest, FindsTheInstrumentOnCom10) {
     EXPECT_EQ(readFileBytes(workDir / "QVconfig.txt").substr(0, 7), "COM10\r\n");
 }
 
+TEST_F(PortSearchTest, APortTriedAndNotKeptGetsItsLineSettingsBack) {
+    sim::Options quiet;
+    quiet.rate = 0;
+    sim::InstrumentSim& other = placeInstrument("COM1", quiet);  // another device, say a modem
+    setLineSettings(other.devicePath(), unusualLineSettings(other.devicePath()));
+    const termios theirs = lineSettingsOf(other.devicePath());  // as far as a pty takes them
+    placeInstrument("COM3");
+    startWindow();
+    EXPECT_EQ(search().last(), "zarizeni nalezeno na portu COM3");
+    termios now = lineSettingsOf(other.devicePath());
+    EXPECT_EQ(cfgetospeed(&now), cfgetospeed(&theirs));
+    EXPECT_EQ(now.c_cflag, theirs.c_cflag);
+    EXPECT_EQ(now.c_iflag, theirs.c_iflag);
+    EXPECT_EQ(now.c_lflag, theirs.c_lflag);
+}
+
 TEST_F(PortSearchTest, FindsTheInstrumentOnThePortAlreadyConfigured) {
     placeInstrument("COM2");
     startWindow();

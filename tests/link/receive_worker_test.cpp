@@ -30,6 +30,7 @@ protected:
         };
         calls.writeRecordLine = [this] { ++recordLines; };
         calls.reportFailure = [this](const std::string& what) { failures.push_back(what); };
+        calls.appendLog = [this](const std::string& line) { log.push_back(line); };
     }
 
     static sim::Options quiet() {
@@ -40,8 +41,12 @@ protected:
 
     // Runs handed-over calls until `count` sentences were decoded, or a generous bound passes.
     void serviceUntilDecoded(std::size_t count) {
+        serviceUntil([&] { return decoded.size() >= count; });
+    }
+
+    void serviceUntil(const std::function<bool()>& done) {
         auto giveUp = Clock::now() + 10s;
-        while (decoded.size() < count && Clock::now() < giveUp) {
+        while (!done() && Clock::now() < giveUp) {
             handOver.runPending();
             std::this_thread::sleep_for(1ms);
         }
@@ -54,10 +59,11 @@ protected:
     std::vector<std::string> decoded;
     int recordLines = 0;
     std::vector<std::string> failures;
+    std::vector<std::string> log;
 };
 
 TEST_F(ReceiveWorkerTest, HandsOverDecodeThenRecordForEachAcceptedSentence) {
-    Tvlakno_com worker(link, handOver, calls);
+    Tvlakno_com worker(link, handOver, calls, "COM4");
     instrument.sim->sendRaw("ok\r\npn=025\r\n" + Good + "\r\nshort\r\n" + Good + "\r\n");
     serviceUntilDecoded(2);
     worker.stop();
@@ -67,7 +73,7 @@ TEST_F(ReceiveWorkerTest, HandsOverDecodeThenRecordForEachAcceptedSentence) {
 }
 
 TEST_F(ReceiveWorkerTest, ABadFieldDropsTheSentenceAndReceptionGoesOn) {
-    Tvlakno_com worker(link, handOver, calls);
+    Tvlakno_com worker(link, handOver, calls, "COM4");
     instrument.sim->sendRaw(BadField + "\r\n" + Good + "\r\n");
     serviceUntilDecoded(2);
     worker.stop();
@@ -77,7 +83,7 @@ TEST_F(ReceiveWorkerTest, ABadFieldDropsTheSentenceAndReceptionGoesOn) {
 
 TEST_F(ReceiveWorkerTest, AFailingRecordLineIsReportedOnceAndReceptionGoesOn) {
     calls.writeRecordLine = [] { throw std::runtime_error("disk full"); };
-    Tvlakno_com worker(link, handOver, calls);
+    Tvlakno_com worker(link, handOver, calls, "COM4");
     instrument.sim->sendRaw(Good + "\r\n" + Good + "\r\n" + Good + "\r\n");
     serviceUntilDecoded(3);
     worker.stop();
@@ -86,7 +92,7 @@ TEST_F(ReceiveWorkerTest, AFailingRecordLineIsReportedOnceAndReceptionGoesOn) {
 }
 
 TEST_F(ReceiveWorkerTest, AStopRunsThePendingCallsAndDoesNotDeadlock) {
-    Tvlakno_com worker(link, handOver, calls);
+    Tvlakno_com worker(link, handOver, calls, "COM4");
     instrument.sim->sendRaw(Good + "\r\n" + Good + "\r\n");
     // Nobody services the hand-over meanwhile: the worker waits inside its first call.
     std::this_thread::sleep_for(300ms);
@@ -100,7 +106,7 @@ TEST_F(ReceiveWorkerTest, AStopRunsThePendingCallsAndDoesNotDeadlock) {
 }
 
 TEST_F(ReceiveWorkerTest, ASentenceArrivingAfterTheStopRequestIsStillHandedOver) {
-    Tvlakno_com worker(link, handOver, calls);
+    Tvlakno_com worker(link, handOver, calls, "COM4");
     std::this_thread::sleep_for(100ms);  // the worker is inside its receive
     std::thread late([this] {
         std::this_thread::sleep_for(150ms);
@@ -112,14 +118,75 @@ TEST_F(ReceiveWorkerTest, ASentenceArrivingAfterTheStopRequestIsStillHandedOver)
     EXPECT_EQ(recordLines, 1);
 }
 
+TEST_F(ReceiveWorkerTest, ALostDeviceIsToldAndReceptionResumesWhenItIsBack) {
+    Tvlakno_com worker(link, handOver, calls, "COM4");
+    instrument.sim->sendRaw(Good + "\r\n");
+    serviceUntilDecoded(1);
+    instrument.sim->vanish();
+    serviceUntil([this] { return !log.empty(); });
+    EXPECT_EQ(log, std::vector<std::string>{"chyba - spojeni s pristrojem preruseno"});
+    EXPECT_FALSE(link.isOpen());
+    handOver.runPending();
+    std::this_thread::sleep_for(1500ms);  // a retry or so finds nothing
+    handOver.runPending();
+    EXPECT_EQ(log.size(), 1u);
+
+    sim::InstrumentSim back(quiet());  // the adapter plugged in again: a new device, same name
+    back.linkAs(instrument.config.path(), "COM4");
+    serviceUntil([this] { return log.size() >= 2; });
+    back.sendRaw(Good + "\r\n");
+    serviceUntilDecoded(2);
+    worker.stop();
+    EXPECT_EQ(log, (std::vector<std::string>{"chyba - spojeni s pristrojem preruseno",
+                                             "spojeni s pristrojem obnoveno"}));
+    EXPECT_EQ(decoded.size(), 2u);
+    EXPECT_EQ(recordLines, 2);
+}
+
+TEST(ReceiveWorkerClosedLink, APortThatAppearsLaterIsOpenedAndSetUp) {
+    ScopedConfigHome config;
+    config.linkPort("COM5", config.path() / "absent");
+    TBlockSerial link;
+    link.open("COM5");
+    ASSERT_FALSE(link.isOpen());
+    HandOver handOver;
+    std::vector<std::string> log;
+    int decoded = 0;
+    SentenceCalls sentenceCalls{[&decoded](const std::string&) { return ++decoded > 0; }, [] {},
+                                [](const std::string&) {},
+                                [&log](const std::string& line) { log.push_back(line); }};
+    Tvlakno_com worker(link, handOver, sentenceCalls, "COM5");
+    std::this_thread::sleep_for(1500ms);
+    handOver.runPending();
+    EXPECT_TRUE(log.empty()) << "a port that is not there is not news";
+
+    sim::InstrumentSim instrument;
+    setLineSettings(instrument.devicePath(), unusualLineSettings(instrument.devicePath()));
+    instrument.linkAs(config.path(), "COM5");
+    auto giveUp = Clock::now() + 10s;
+    while (decoded == 0 && Clock::now() < giveUp) {
+        handOver.runPending();
+        std::this_thread::sleep_for(1ms);
+    }
+    worker.stop();
+    EXPECT_EQ(log, std::vector<std::string>{"spojeni s pristrojem obnoveno"});
+    EXPECT_GT(decoded, 0);
+    termios line = lineSettingsOf(instrument.devicePath());
+    EXPECT_EQ(cfgetispeed(&line), B38400);
+    EXPECT_EQ(line.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(line.c_lflag & (ICANON | ECHO), 0u);
+}
+
 TEST(ReceiveWorkerClosedLink, StopsAtOnceAndHandsOverNothing) {
     ScopedConfigHome config;
+    config.linkPort("COM4", config.path() / "absent");
     TBlockSerial link;  // never opened
     HandOver handOver;
     int calls = 0;
     SentenceCalls sentenceCalls{[&calls](const std::string&) { return ++calls > 0; }, [] {},
-                                [](const std::string&) {}};
-    Tvlakno_com worker(link, handOver, sentenceCalls);
+                                [](const std::string&) {},
+                                [&calls](const std::string&) { ++calls; }};
+    Tvlakno_com worker(link, handOver, sentenceCalls, "COM4");
     std::this_thread::sleep_for(300ms);
     auto start = Clock::now();
     worker.stop();

@@ -1,13 +1,22 @@
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "link/link_messages.h"
+#include "link/port_lock_text.h"
 #include "link/serial_link.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -149,6 +158,36 @@ TEST_F(SerialLinkTest, OpeningEmptiesTheReceiveBuffer) {
     EXPECT_EQ(receive(), "new");
 }
 
+// Whether this process holds a descriptor on the device.
+bool descriptorOpenOn(const std::string& device) {
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path(), error) == device) {
+            return true;
+        }
+    }
+    return false;
+}
+
+fs::path lockFileOf(const SimulatedInstrument& instrument) {
+    return instrument.config.lockDirectory() / lockFileName(instrument.sim->devicePath());
+}
+
+TEST_F(SerialLinkTest, AVanishedDeviceIsLetGoAtOnce) {
+    const std::string device = instrument.sim->devicePath();
+    ASSERT_TRUE(descriptorOpenOn(device));
+    ASSERT_TRUE(fs::exists(lockFileOf(instrument)));
+    instrument.sim->vanish();
+    EXPECT_EQ(receive(5000), "");
+    EXPECT_EQ(link.lastError(), SerialDeviceLost);
+    // A descriptor kept open would keep the device's number taken: the adapter, plugged in again,
+    // would get the next one.
+    EXPECT_FALSE(descriptorOpenOn(device));
+    EXPECT_FALSE(fs::exists(lockFileOf(instrument)));
+    EXPECT_EQ(receive(5000), "");
+    EXPECT_EQ(link.lastError(), SerialNotOpen);
+}
+
 TEST_F(SerialLinkTest, AVanishedDeviceLooksLikeAClosedLink) {
     instrument.sim->vanish();
     auto start = Clock::now();
@@ -182,10 +221,117 @@ TEST(SerialLinkClosed, PortsThatCannotBeOpenedLeaveTheLinkClosed) {
     config.linkPort("COM2", scratch / "plain-file");
     for (const char* name : {"COM1", "COM2", "COM0", "LPT1", ""}) {
         TBlockSerial link;
-        link.open(name);
+        EXPECT_EQ(openInstrumentLine(link, name), std::nullopt) << "no message but for rights";
         EXPECT_EQ(link.lastError(), SerialOpenFailed) << name;
         EXPECT_FALSE(link.isOpen()) << name;
     }
+}
+
+sim::Options quiet() {
+    sim::Options options;
+    options.rate = 0;
+    return options;
+}
+
+TEST(SerialLinkLockFile, IsTakenAtTheOpenInTheUsualFormAndRemovedAtTheClose) {
+    SimulatedInstrument instrument("COM3", quiet());
+    {
+        TBlockSerial link;
+        link.open("COM3");
+        ASSERT_EQ(link.lastError(), SerialOk);
+        EXPECT_EQ(readFileBytes(lockFileOf(instrument)), lockFileContent(getpid()));
+    }
+    EXPECT_FALSE(fs::exists(lockFileOf(instrument)));
+}
+
+TEST(SerialLinkLockFile, APortLockedByARunningProcessCannotBeOpened) {
+    SimulatedInstrument instrument("COM3", quiet());
+    // A terminal program holds the port: any running process will do as its owner.
+    const std::string theirs = lockFileContent(getppid());
+    writeFileBytes(lockFileOf(instrument), theirs);
+    TBlockSerial link;
+    link.open("COM3");
+    EXPECT_EQ(link.lastError(), SerialOpenFailed);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(readFileBytes(lockFileOf(instrument)), theirs) << "their lock stays";
+}
+
+TEST(SerialLinkLockFile, TheLockOfAProcessThatHasEndedIsRemoved) {
+    SimulatedInstrument instrument("COM3", quiet());
+    pid_t ended = fork();
+    if (ended == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    for (const std::string& stale : {lockFileContent(ended), std::string("garbage\n")}) {
+        writeFileBytes(lockFileOf(instrument), stale);
+        TBlockSerial link;
+        link.open("COM3");
+        EXPECT_EQ(link.lastError(), SerialOk) << stale;
+        EXPECT_EQ(readFileBytes(lockFileOf(instrument)), lockFileContent(getpid()));
+    }
+}
+
+TEST(SerialLinkLockFile, WithoutALockDirectoryToWriteThePortOpensWithoutALock) {
+    SimulatedInstrument instrument("COM3", quiet());
+    fs::remove(instrument.config.lockDirectory());  // as root, a missing one is the unwritable one
+    TBlockSerial link;
+    link.open("COM3");
+    EXPECT_EQ(link.lastError(), SerialOk);
+}
+
+// Runs the open in a child process that has dropped root's rights: as root no open is refused.
+// Gives what the child saw: the code, the message of the first open, whether a second one had one.
+std::string openAsNobody(const std::string& portName) {
+    int results[2];
+    if (pipe(results) != 0) {
+        return "no pipe";
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        close(results[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(2);
+        }
+        TBlockSerial link;
+        std::string seen = openInstrumentLine(link, portName).value_or("none");
+        seen = std::to_string(link.lastError()) + "|" + seen + "|";
+        seen += openInstrumentLine(link, portName) ? "again" : "once";
+        ssize_t written = write(results[1], seen.data(), seen.size());
+        _exit(written == static_cast<ssize_t>(seen.size()) ? 0 : 3);
+    }
+    close(results[1]);
+    std::string seen;
+    char chunk[256];
+    for (ssize_t n; (n = read(results[0], chunk, sizeof chunk)) > 0;) {
+        seen.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(results[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seen : "child failed";
+}
+
+TEST(SerialLinkAccess, AnOpenWithoutRightsSaysOnceWhichGroupTheDeviceNeeds) {
+    ScopedConfigHome config;
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string device = ptsname(master);
+    struct stat status {};
+    ASSERT_EQ(stat(device.c_str(), &status), 0);
+    ASSERT_EQ(status.st_mode & S_IROTH, 0u) << "a pty is not for others to read";
+    const group* owner = getgrgid(status.st_gid);
+    ASSERT_NE(owner, nullptr);
+    config.linkPort("COM7", device);
+    for (const fs::path& dir : {config.path(), config.path() / "quovera"}) {
+        fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
+    }
+    EXPECT_EQ(openAsNobody("COM7"), std::to_string(SerialAccessDenied) + "|" +
+                                        accessDeniedMessage(device, owner->gr_name) + "|once");
+    close(master);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The Windows serial link: ports that cannot be opened and the closed link everywhere; lines,
-// time-outs and bounds on a pair of linked ports where one is given. With them the other
-// Windows pieces of the platform layer: the tick count and the system number format.
+// time-outs and bounds on a pair of linked ports where one is given. With them the Windows
+// tick count.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -20,7 +20,6 @@
 #include <thread>
 #include <utility>
 
-#include "link/number_format.h"
 #include "link/serial_link.h"
 #include "recording/tick.h"
 
@@ -253,14 +252,6 @@ TEST(TickCountOnWindows, AdvancesInMilliseconds) {
     // GetTickCount moves in steps of the system timer, up to about 16 ms.
     EXPECT_GE(elapsed, 80u);
     EXPECT_LE(elapsed, 1000u);
-}
-
-TEST(SystemNumberFormat, IsTheSystemLocalesSeparatorInTheAnsiCodePage) {
-    char expected[8] = {};
-    ASSERT_GT(GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_STHOUSAND, expected,
-                             static_cast<int>(sizeof expected)),
-              0);
-    EXPECT_EQ(systemNumberFormat().thousandsSeparator, std::string(expected));
 }
 
 }  // namespace

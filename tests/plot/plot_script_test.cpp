@@ -241,11 +241,33 @@ TEST(PlotScript, RefusesAPathGnuplotCannotTakeLiterally) {
         {"file name beginning with <, a command to gnuplot", "/tmp/<touch x",
          PathConvention::Posix},
         {"whole text beginning with <", "<touch x", PathConvention::Windows},
+        {"file name -, data inline in the script", "/tmp/-", PathConvention::Posix},
+        {"whole text -", "-", PathConvention::Windows},
+        {"file name +, a pseudo-file", "C:\\data\\+", PathConvention::Windows},
+        {"file name ++, a pseudo-file", "/tmp/++", PathConvention::Posix},
     };
     for (const auto& c : cases) {
         for (int layoutIndex = -1; layoutIndex <= 3; ++layoutIndex) {
             EXPECT_EQ(plotScript(c.recordPath, layoutIndex, c.convention), std::nullopt)
                 << c.name << ", layout " << layoutIndex;
+        }
+    }
+}
+
+// Only the whole names "-", "+" and "++" are special: names close to them are files, and their
+// scripts are those of any other name.
+TEST(PlotScript, TakesNamesCloseToTheSpecialOnesAsFiles) {
+    const std::string names[] = {"--", "+++", "-x.txt", "x-", "+.txt", "a++", "- ", " +"};
+    for (const std::string& name : names) {
+        for (int layoutIndex = -1; layoutIndex <= 3; ++layoutIndex) {
+            const auto script = plotScript("/tmp/" + name, layoutIndex, PathConvention::Posix);
+            ASSERT_TRUE(script) << name;
+            std::string expected = *plotScript("/tmp/QV.txt", layoutIndex, PathConvention::Posix);
+            for (std::size_t at = expected.find("QV.txt"); at != std::string::npos;
+                 at = expected.find("QV.txt", at + name.size())) {
+                expected.replace(at, 6, name);
+            }
+            EXPECT_EQ(*script, expected) << name << ", layout " << layoutIndex;
         }
     }
 }

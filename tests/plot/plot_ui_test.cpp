@@ -62,6 +62,15 @@ TEST_F(PlotTest, WritesTheScriptAndStartsGnuplotOnIt) {
     EXPECT_EQ(readFileBytes(workDir / "GNUcommands"), script) << "rewritten, not appended";
 }
 
+TEST_F(PlotTest, TheFileListShowsTheRecordingAndThenTheScript) {
+    useArgumentRecorder();
+    TFileListBox* files = form->FileListBox1;
+    EXPECT_EQ(files->findItems("QVzaznam.txt", Qt::MatchExactly).size(), 1);
+    EXPECT_TRUE(files->findItems("GNUcommands", Qt::MatchExactly).isEmpty());
+    plot();
+    EXPECT_EQ(files->findItems("GNUcommands", Qt::MatchExactly).size(), 1);
+}
+
 TEST_F(PlotTest, ATextOfTheUsersOwnInTheSelectorGivesTheLastLayout) {
     useArgumentRecorder();
     form->ComboBox1->setEditText("moje volba");
@@ -91,13 +100,17 @@ TEST_F(PlotTest, AMissingGnuplotIsReportedWithItsErrorNumber) {
     EXPECT_TRUE(fs::exists(workDir / "GNUcommands"));
 }
 
-TEST_F(PlotTest, ANameWithAControlCharacterIsRefused) {
+TEST_F(PlotTest, ANameGnuplotCannotTakeIsRefused) {
     useArgumentRecorder();
-    fs::copy_file(recordPath, workDir / "two\nlines.txt");
-    form->Ed_jmeno_souboru->setText("two\nlines.txt");
-    plot();
-    EXPECT_EQ(logLines().last(), "chyba - jmeno souboru obsahuje znaky, ktere GNU plot neprijme");
-    EXPECT_FALSE(fs::exists(workDir / "GNUcommands"));
+    for (const char* name : {"two\nlines.txt", "<ls", "-", "+", "++"}) {
+        fs::copy_file(recordPath, workDir / name);
+        form->Ed_jmeno_souboru->setText(name);
+        plot();
+        EXPECT_EQ(logLines().last(),
+                  "chyba - jmeno souboru obsahuje znaky, ktere GNU plot neprijme")
+            << name;
+        EXPECT_FALSE(fs::exists(workDir / "GNUcommands")) << name;
+    }
     QTest::qWait(200);
     EXPECT_FALSE(fs::exists(workDir / "args.txt"));
 }

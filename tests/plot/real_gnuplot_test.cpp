@@ -120,4 +120,18 @@ TEST_F(RealGnuplot, TakesQuotesBackquotesAndDollarsInNamesLiterally) {
     EXPECT_FALSE(holdsFileNamed(work.path(), "MARKER")) << "gnuplot ran a command from a name";
 }
 
+// gnuplot reads "-" as data in the script itself and "+" and "++" as its pseudo-files; names
+// close to them are files to it.
+TEST_F(RealGnuplot, TakesNamesCloseToItsSpecialOnesAsFiles) {
+    for (const char* name : {"--", "-x.txt", "+.txt", "+++"}) {
+        const fs::path record = work / name;
+        writeFileBytes(record, recordFileBytes());
+        const auto script = plotScript(record.string(), 2, PathConvention::Posix);
+        ASSERT_TRUE(script) << name;
+        const GnuplotRun run = runGnuplot(*script);
+        EXPECT_EQ(run.exitCode, 0) << name << "\n" << run.errors;
+        EXPECT_EQ(withoutOffscreenWarnings(run.errors), "") << name;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
@@ -280,6 +281,56 @@ TEST_F(FileListBoxTest, TabbingIntoTheListSelectsNothing) {
     QApplication::sendEvent(&list, &focusIn);
     EXPECT_EQ(clicked.count(), 0);
     EXPECT_EQ(list.fileName(), "");
+}
+
+TEST_F(FileListBoxTest, RefreshingShowsNewFilesAndKeepsTheSelection) {
+    TFileListBox list(nullptr);
+    showAllRows(list);
+    QSignalSpy clicked(&list, &TFileListBox::clicked);
+    clickRow(list, rowOf(list, "README"));
+    writeFileBytes(temp / "QVzaznam.txt", "x");
+    fs::remove(temp / "b.txt");
+    list.refresh();
+    EXPECT_EQ(texts(list), QStringList({"A.dat", "QVzaznam.txt", "README"}));
+    EXPECT_EQ(list.fileName(), qt(temp / "README"));
+    EXPECT_EQ(list.currentItem()->text(), "README");
+    EXPECT_EQ(clicked.count(), 1) << "refreshing is no click";
+
+    fs::remove(temp / "README");
+    list.refresh();
+    EXPECT_EQ(list.fileName(), "") << "the selected file is gone";
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(FileListBoxTest, RefreshingKeepsTheScrollPosition) {
+    for (int i = 0; i < 40; ++i) {
+        writeFileBytes(temp / ("f" + std::to_string(100 + i)), "x");
+    }
+    TFileListBox list(nullptr);
+    list.resize(289, 113);
+    list.show();
+    list.verticalScrollBar()->setValue(20);
+    list.refresh();
+    EXPECT_EQ(list.verticalScrollBar()->value(), 20);
+}
+
+// The window comes back to the front after the user worked in another one.
+TEST_F(FileListBoxTest, TheWindowGettingTheFocusBackRefreshesTheList) {
+    QWidget window;
+    auto* list = new TFileListBox(&window);
+    list->resize(289, 113);
+    QWidget other;
+    window.show();
+    other.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    writeFileBytes(temp / "QVzaznam.txt", "x");
+    EXPECT_EQ(rowOf(*list, "QVzaznam.txt"), -1);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_NE(rowOf(*list, "QVzaznam.txt"), -1);
 }
 
 TEST(LocationLists, RowsHaveTheWindowsItemHeights) {

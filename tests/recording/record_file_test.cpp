@@ -1,4 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/io_error.h"
 #include "recording/record_file.h"
@@ -9,21 +16,74 @@ namespace {
 
 const std::string Line = "123456\t101325\t99000\t2325\t6000\t25.3\t12.6\r\n";
 
-TEST(RecordWriter, KeepsLinesInOrderAndWritesThemAtClose) {
+TEST(RecordWriter, EachLineIsInTheFileAsSoonAsItIsWritten) {
     TempDir dir;
+    writeFileBytes(dir / "zaznam.txt", "an older, longer recording\r\n");
     auto file = RecordWriter::create((dir / "zaznam.txt").string());
     ASSERT_TRUE(file);
+    EXPECT_EQ(readFileBytes(dir / "zaznam.txt"), "") << "an existing file is emptied";
     file->write("#\r\n");
+    EXPECT_EQ(readFileBytes(dir / "zaznam.txt"), "#\r\n");
     file->write(Line);
+    EXPECT_EQ(readFileBytes(dir / "zaznam.txt"), "#\r\n" + Line);
     EXPECT_EQ(file->bytesAccepted(), 3 + Line.size());
     file->close();
     EXPECT_EQ(readFileBytes(dir / "zaznam.txt"), "#\r\n" + Line);
 }
 
-TEST(RecordWriter, CannotCreateInAMissingDirectoryOrOverADirectory) {
+// Opens the FIFO for reading after a while, so that a writer whose open waits for a reader
+// is released (and the test fails) instead of hanging.
+class ReaderLater {
+public:
+    explicit ReaderLater(const std::filesystem::path& fifo)
+        : thread_([this, fifo] {
+              auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+              while (!done_ && std::chrono::steady_clock::now() < until) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+              if (!done_) {
+                  fd_ = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+              }
+          }) {}
+    ~ReaderLater() {
+        done_ = true;
+        thread_.join();
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    int fd_ = -1;
+    std::thread thread_;
+};
+
+TEST(RecordWriter, OnlyARegularFileIsTakenAndTheOpenNeverWaits) {
     TempDir dir;
-    EXPECT_FALSE(RecordWriter::create((dir / "missing" / "x.txt").string()));
-    EXPECT_FALSE(RecordWriter::create(dir.path().string()));
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::filesystem::path path;
+        bool withReader;
+    };
+    const Case cases[] = {
+        {"a missing directory", dir / "missing" / "x.txt", false},
+        {"a directory", dir.path(), false},
+        {"a FIFO with no reader", dir / "fifo", false},
+        {"a FIFO with a reader", dir / "fifo", true},
+        {"a device", "/dev/null", false},
+    };
+    for (const Case& c : cases) {
+        int reader = c.withReader ? open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        {
+            ReaderLater unblock(dir / "fifo");
+            EXPECT_FALSE(RecordWriter::create(c.path.string())) << c.what;
+        }
+        if (reader >= 0) {
+            close(reader);
+        }
+    }
 }
 
 TEST(RecordWriter, AFullDiskReportsTheErrorAndLeavesOnlyWholeLines) {
@@ -37,7 +97,6 @@ TEST(RecordWriter, AFullDiskReportsTheErrorAndLeavesOnlyWholeLines) {
     for (int i = 0; i < 2000; ++i) {
         try {
             file->write(Line);
-            file->flush();
         } catch (const IoError& error) {
             EXPECT_EQ(error.code(), ENOSPC);
             ++failures;

@@ -20,7 +20,7 @@ struct NoteCase {
     std::string expected;
 };
 
-TEST(NoteLine, IsAHashThenTheNoteUnchanged) {
+TEST(NoteLine, IsAHashThenTheNoteOnOneLine) {
     const NoteCase cases[] = {
         {"empty note", "", "#\r\n"},
         {"plain note", "motor 2, levy valec", "#motor 2, levy valec\r\n"},
@@ -30,6 +30,9 @@ TEST(NoteLine, IsAHashThenTheNoteUnchanged) {
          "#zkou\x9A"
          "ka\r\n"},
         {"leading hash and tab kept", "#\tx ", "##\tx \r\n"},
+        // A note pasted from several lines must not start a line gnuplot reads as data.
+        {"line breaks of a pasted note become spaces", "levy\r\npravy\nzadni\rpredni",
+         "#levy  pravy zadni predni\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(noteLine(c.note), c.expected) << c.name;

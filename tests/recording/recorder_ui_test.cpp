@@ -1,12 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <atomic>
+#include <vector>
 
 #include "app/settings.h"
 #include "recording/confirmation_panels.h"
 #include "recording/recorder.h"
 #include "recording/tick.h"
+#include "tests/support/platform_input.h"
 #include "tests/support/sentences.h"
 #include "tests/support/window_fixture.h"
 
@@ -53,6 +59,29 @@ protected:
         poll->start(20);
     }
 
+    // Once the panel is shown, from inside the start's wait: notes which control has the focus,
+    // then gives the keys to the control that has it. Keys that leave the question open fail
+    // the test; the panel's "NE" then ends the wait.
+    void answerByKeys(QWidget* panel, QPushButton* no, QWidget** focusWhenShown,
+                      std::vector<Qt::Key> keys) {
+        auto* poll = new QTimer(form.get());
+        QObject::connect(poll, &QTimer::timeout, [panel, no, focusWhenShown, keys, poll] {
+            if (panel->isVisible()) {
+                poll->stop();
+                *focusWhenShown = QApplication::focusWidget();
+                for (Qt::Key key : keys) {
+                    QTest::keyClick(QApplication::focusWidget(), key);
+                }
+                EXPECT_FALSE(panel->isVisible()) << "the keys did not answer";
+                if (panel->isVisible()) {
+                    QTest::mouseClick(no, Qt::LeftButton);
+                }
+                poll->deleteLater();
+            }
+        });
+        poll->start(20);
+    }
+
     // Sends a sentence and waits until it is shown and, while a recording runs, recorded.
     void sendAndShow(int left) {
         uint64_t recorded = RecordFile ? RecordFile->bytesAccepted() : 0;
@@ -88,17 +117,19 @@ TEST_F(RecorderTest, RecordsTheNoteTheHeaderAndOneLinePerSentence) {
     expectRecording(true);
     EXPECT_EQ(logLines().last(), "zaznam jede ...");
     EXPECT_FALSE(form->Panel2->isVisible());
+    // The note in Windows-1250: ř í š ž ť č ý ů ň.
+    const std::string heading = "#P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n" + Header;
+    EXPECT_EQ(recordFile(), heading) << "the heading is in the file at once";
     tick = 0xFFFFFF00u + 100;
     sendAndShow(1000);
+    const std::string firstLine = "100\t1000\t1250\t-250\t850\t25.3\t12.6\r\n";
+    EXPECT_EQ(recordFile(), heading + firstLine) << "each line is in the file once written";
     tick = 0x100;  // the tick count wrapped past 2^32
     sendAndShow(-250);
     QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
     expectRecording(false);
     EXPECT_EQ(logLines().last(), "zaznam zastaven");
-    // The note in Windows-1250: ř í š ž ť č ý ů ň.
-    EXPECT_EQ(recordFile(), "#P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n" + Header +
-                                "100\t1000\t1250\t-250\t850\t25.3\t12.6\r\n"
-                                "512\t-250\t1250\t-1500\t850\t25.3\t12.6\r\n");
+    EXPECT_EQ(recordFile(), heading + firstLine + "512\t-250\t1250\t-1500\t850\t25.3\t12.6\r\n");
 }
 
 TEST_F(RecorderTest, AnEmptyNoteGivesABareHashAndNothingIsRecordedAfterTheStop) {
@@ -203,10 +234,79 @@ TEST_F(RecorderTest, SentencesDuringTheQuestionUpdateTheReadOutsAndRecordNothing
     EXPECT_EQ(recordFile(), "#\r\n" + Header);
 }
 
+TEST_F(RecorderTest, TheFileListShowsTheRecordingAndKeepsItsSelection) {
+    writeFileBytes(workDir / "jiny.txt", "x");
+    startWithWindow(25);
+    TFileListBox* files = form->FileListBox1;
+    files->setCurrentItem(files->findItems("jiny.txt", Qt::MatchExactly).first());
+    form->Ed_jmeno_souboru->setText("QVzaznam.txt");
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    expectRecording(true);
+    EXPECT_EQ(files->findItems("QVzaznam.txt", Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(files->fileName(), QDir(files->directory()).filePath("jiny.txt"));
+    EXPECT_EQ(form->Ed_jmeno_souboru->text(), "QVzaznam.txt") << "refreshing is no click";
+
+    std::filesystem::remove(workDir / "jiny.txt");
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    EXPECT_TRUE(files->findItems("jiny.txt", Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(files->findItems("QVzaznam.txt", Qt::MatchExactly).size(), 1);
+}
+
+// The texts of the alerts sent to assistive tools.
+QStringList Alerts;
+
+void noteAlert(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Alert) {
+        QAccessibleInterface* alerted = event->accessibleInterface();
+        Alerts.append(alerted->text(QAccessible::Name) + "|" +
+                      alerted->text(QAccessible::Description));
+    }
+}
+
+TEST_F(RecorderTest, APanelTakesTheFocusIsAnnouncedAndIsAnsweredFromTheKeyboard) {
+    startWithWindow(250);
+    writeFileBytes(workDir / "QVzaznam.txt", "precious\r\n");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    activateAccessibility();
+    Alerts.clear();
+    QAccessible::installUpdateHandler(noteAlert);
+    QWidget* focusOnWindowPanel = nullptr;
+    QWidget* focusOnOverwritePanel = nullptr;
+    answerByKeys(form->Panel2, form->Tl_ne1, &focusOnWindowPanel, {Qt::Key_Tab, Qt::Key_Return});
+    answerByKeys(form->Panel1, form->Tl_ne, &focusOnOverwritePanel, {Qt::Key_Tab, Qt::Key_Space});
+    form->Tl_spustit_zaznam->setFocus();
+    QTest::keyClick(form->Tl_spustit_zaznam, Qt::Key_Space);
+    QAccessible::installUpdateHandler(nullptr);
+
+    EXPECT_EQ(focusOnWindowPanel, form->Tl_ano1);
+    EXPECT_EQ(focusOnOverwritePanel, form->Tl_ano);
+    EXPECT_EQ(WindowAnswer, AnswerNo) << "Tab, then Enter on NE";
+    EXPECT_EQ(OverwriteAnswer, AnswerNo) << "Tab, then Space on NE";
+    EXPECT_EQ(Alerts, QStringList({"Prům. okno je příliš dlouhé|doporučená hodnota pro záznam je "
+                                   "330 vz. Upravit?",
+                                   "Soubor existuje. Přepsat?|"}));
+    EXPECT_EQ(QApplication::focusWidget(), form->Tl_spustit_zaznam) << "the focus comes back";
+    expectRecording(false);
+
+    QWidget* focusOnYes = nullptr;
+    answerByKeys(form->Panel2, form->Tl_ne1, &focusOnYes, {Qt::Key_Space});
+    answerByKeys(form->Panel1, form->Tl_ne, &focusOnYes, {Qt::Key_Return});
+    QTest::keyClick(form->Tl_spustit_zaznam, Qt::Key_Space);
+    EXPECT_EQ(WindowAnswer, AnswerYes) << "Space on ANO";
+    EXPECT_EQ(OverwriteAnswer, AnswerYes) << "Enter on ANO";
+    expectRecording(true);
+}
+
 TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
     startWithWindow(25);
     std::filesystem::create_directory(workDir / "adresar");
-    const QString names[] = {"adresar", "missing-dir/QV.txt", QString(300, 'x')};
+    // A FIFO with a reader would take the lines (and kill the program once the reader leaves).
+    ASSERT_EQ(mkfifo((workDir / "fifo").c_str(), 0600), 0);
+    int reader = open((workDir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const QString names[] = {"adresar", "missing-dir/QV.txt", QString(300, 'x'), "fifo",
+                             "/dev/null"};
     for (const QString& name : names) {
         form->Ed_jmeno_souboru->setText(name);
         QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
@@ -214,6 +314,7 @@ TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
         EXPECT_EQ(logLines().last(), path + " není použitelné jméno souboru");
         expectRecording(false);
     }
+    close(reader);
 }
 
 TEST_F(RecorderTest, ASecondStartWhileAQuestionWaitsDoesNothing) {
@@ -256,6 +357,32 @@ TEST_F(RecorderTest, ClosingTheWindowDuringAQuestionCancelsTheStartAndWritesTheS
     expectRecording(false);
     EXPECT_EQ(recordFile(), "precious\r\n");
     EXPECT_EQ(readFileBytes(workDir / "QVconfig.txt"), "COM2\r\n/usr/bin/gnuplot\r\n");
+}
+
+TEST_F(RecorderTest, ACloseRefusedBecauseTheSettingsCannotBeWrittenLeavesTheQuestionWaiting) {
+    startWithWindow(25);
+    writeFileBytes(workDir / "QVzaznam.txt", "old\r\n");
+    std::filesystem::create_directory(workDir / "QVconfig.txt");  // the settings cannot be written
+    bool closed = true;
+    bool stillAsking = false;
+    auto* during = new QTimer(form.get());
+    QObject::connect(during, &QTimer::timeout, [&, during] {
+        if (!form->Panel1->isVisible()) {
+            return;
+        }
+        during->stop();
+        dismissNextErrorBox();
+        closed = form->close();
+        stillAsking = form->Panel1->isVisible() && OverwriteAnswer == AnswerPending;
+        QTest::mouseClick(form->Tl_ano, Qt::LeftButton);
+    });
+    during->start(20);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(errorBoxText.startsWith("I/O error")) << errorBoxText.toStdString();
+    EXPECT_TRUE(stillAsking);
+    expectRecording(true);
+    EXPECT_EQ(recordFile(), "#\r\n" + Header);
 }
 
 TEST_F(RecorderTest, ARecordingStillRunningAtExitKeepsEveryLine) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/tools/program_end.h"
 #include "tools/instrument_sim.h"
 
 namespace {
@@ -48,6 +49,15 @@ TEST(FormatSentence, PutsEachValueIntoItsColumns) {
         {"values filling their fields",
          {999999, 100000, 999.9, 99.9, 99999},
          "$ZWQVY,999999,      ,100000,      ,999.9,99.9,99999"},
+        {"whole values too wide for a decimal go without it",
+         {0, 0, 12345, 1230, 0},
+         "$ZWQVY,     0,      ,     0,      ,12345,1230,    0"},
+        {"negative whole values without a decimal",
+         {0, 0, -1234, -100, 0},
+         "$ZWQVY,     0,      ,     0,      ,-1234,-100,    0"},
+        {"a decimal is kept where it fits",
+         {0, 0, 100.0, 10.0, 0},
+         "$ZWQVY,     0,      ,     0,      ,100.0,10.0,    0"},
         {"decimals rounded to one place",
          {0, 7, 25.37, 12.649, 6000},
          "$ZWQVY,     0,      ,     7,      , 25.4,12.6, 6000"},
@@ -171,97 +181,6 @@ TEST(AnswerTo, ReadWindowShowsAWindowSetBefore) {
 }
 
 // ---- the simulator on its pty ----
-
-// The program's end of the line: the pty device, opened raw as the serial link does.
-class ProgramEnd {
-public:
-    explicit ProgramEnd(const std::string& device)
-        : fd_(open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
-        termios settings{};
-        if (fd_ >= 0 && tcgetattr(fd_, &settings) == 0) {
-            cfmakeraw(&settings);
-            tcsetattr(fd_, TCSANOW, &settings);
-        }
-    }
-    ~ProgramEnd() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    ProgramEnd(const ProgramEnd&) = delete;
-    ProgramEnd& operator=(const ProgramEnd&) = delete;
-
-    int fd() const { return fd_; }
-    void send(const std::string& bytes) {
-        ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-
-    // The next line without its CR LF, or nothing when none comes within the time-out.
-    std::optional<std::string> readLine(std::chrono::milliseconds timeout = 2000ms) {
-        auto giveUp = Clock::now() + timeout;
-        for (;;) {
-            std::size_t end = buffer_.find("\r\n");
-            if (end != std::string::npos) {
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, end + 2);
-                return line;
-            }
-            if (!readSome(giveUp)) {
-                return std::nullopt;
-            }
-        }
-    }
-
-    // Reads lines until one equals `wanted`; the lines before it are counted.
-    bool readUntilLine(const std::string& wanted, int* linesBefore = nullptr) {
-        int count = 0;
-        for (auto line = readLine(); line; line = readLine()) {
-            if (*line == wanted) {
-                if (linesBefore != nullptr) {
-                    *linesBefore = count;
-                }
-                return true;
-            }
-            ++count;
-        }
-        return false;
-    }
-
-    // At least `count` bytes, or what came before the time-out.
-    std::string readBytes(std::size_t count, std::chrono::milliseconds timeout) {
-        auto giveUp = Clock::now() + timeout;
-        while (buffer_.size() < count && readSome(giveUp)) {
-        }
-        return std::exchange(buffer_, std::string());
-    }
-
-    // Every byte that arrives until the deadline.
-    std::string readAllUntil(Clock::time_point deadline) {
-        while (readSome(deadline)) {
-        }
-        return std::exchange(buffer_, std::string());
-    }
-
-    // Appends what arrives before the deadline; false when nothing did.
-    bool readSome(Clock::time_point deadline) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd pfd{fd_, POLLIN, 0};
-        if (left.count() < 0 || poll(&pfd, 1, static_cast<int>(left.count())) <= 0) {
-            return false;
-        }
-        char chunk[4096];
-        ssize_t count = read(fd_, chunk, sizeof chunk);
-        if (count <= 0) {
-            return false;
-        }
-        buffer_.append(chunk, static_cast<std::size_t>(count));
-        return true;
-    }
-
-private:
-    int fd_;
-    std::string buffer_;
-};
 
 sim::Options withRate(double rate) {
     sim::Options options;
@@ -391,6 +310,17 @@ TEST(InstrumentSim, VanishingHangsUpTheProgramsEnd) {
     ssize_t count = read(program.fd(), &byte, 1);
     bool hungUp = (pfd.revents & POLLHUP) != 0 || count == 0 || (count < 0 && errno == EIO);
     EXPECT_TRUE(hungUp) << "revents " << pfd.revents << ", read " << count;
+}
+
+TEST(InstrumentSim, VanishingTakesTheDevicesNameAway) {
+    TempDir config;
+    sim::InstrumentSim instrument(withRate(0));
+    instrument.linkAs(config.path(), "COM3");
+    const std::filesystem::path link = config.path() / "quovera" / "ports" / "COM3";
+    instrument.vanish();
+    std::filesystem::path target = std::filesystem::read_symlink(link);
+    EXPECT_NE(target, instrument.devicePath()) << "a new pty may get the old one's number";
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST(InstrumentSim, LinkAsReplacesAnExistingEntry) {
