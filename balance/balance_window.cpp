@@ -144,6 +144,7 @@ void BalanceWindow::createGraph() {
     differenceGraph_->setName(QStringLiteral("L - P"));
     differenceGraph_->setPen(QPen(QColor(0, 130, 0), 2));
     graph->legend->setVisible(true);
+    graph->legend->setBrush(QColor(255, 255, 255, 190));  // the curves show through
     graph->axisRect(0)->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
 }
 
