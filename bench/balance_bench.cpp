@@ -141,16 +141,10 @@ void throughput(Session& session, SimProcess& sim, double seconds) {
     closeView();
 }
 
-double percentile(const std::vector<double>& sorted, double fraction) {
-    std::size_t rank = static_cast<std::size_t>(std::ceil(fraction * sorted.size()));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
 // Sentence k is written at written[k]; the view's reading k is its sentence k, since the view is
 // open before the first one. shownAt[k] is when the bar was first painted with reading k.
 void latency(double seconds) {
     const std::size_t count = static_cast<std::size_t>(seconds * LineRate);
-    std::vector<Clock::time_point> written(count);
     std::vector<Clock::time_point> shownAt;
     shownAt.reserve(count);
     PtyLine line;
@@ -165,28 +159,8 @@ void latency(double seconds) {
         }
     });
     runEventsFor(Settle);
-    std::thread writer([&] {
-        const auto period = std::chrono::duration_cast<Clock::duration>(1s / LineRate);
-        Clock::time_point next = Clock::now();
-        for (std::size_t i = 0; i < count; ++i) {
-            std::this_thread::sleep_until(next);
-            line.write(sim::formatSentence(sim::plausibleReading(i)) + "\r\n");
-            written[i] = Clock::now();
-            next += period;
-        }
-    });
-    runEventsUntil([&] { return shownAt.size() >= count; }, millisecondsOf(seconds) + DrainLimit);
-    writer.join();
-    if (shownAt.size() != count) {
-        throw std::runtime_error("balance latency: " + std::to_string(shownAt.size()) + " of " +
-                                 std::to_string(count) + " sentences were shown");
-    }
-    std::vector<double> milliseconds(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        milliseconds[i] =
-            std::chrono::duration<double, std::milli>(shownAt[i] - written[i]).count();
-    }
-    std::sort(milliseconds.begin(), milliseconds.end());
+    std::vector<double> milliseconds =
+        timeSentencesAtLineRate(line, count, shownAt, millisecondsOf(seconds) + DrainLimit);
     std::printf(
         "latency to the bar at 72/s, %d frames/s: median %.1f ms, 99th percentile %.1f ms, max "
         "%.1f ms (%zu sentences; two frames are %.1f ms)\n",

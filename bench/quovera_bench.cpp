@@ -235,16 +235,10 @@ void cost(double seconds) {
     stopRecording(form);
 }
 
-double percentile(const std::vector<double>& sorted, double fraction) {
-    std::size_t rank = static_cast<std::size_t>(std::ceil(fraction * sorted.size()));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
 // Each sentence's last byte goes into the pty at a known moment; the moment its read-outs were
 // updated is taken right after DecodeSentence, on the UI thread.
 void latency(double seconds) {
     const std::size_t count = static_cast<std::size_t>(seconds * LineRate);
-    std::vector<Clock::time_point> written(count);
     std::vector<Clock::time_point> shown;
     shown.reserve(count);
     PtyLine line;  // outlives the window, which has it open
@@ -252,27 +246,8 @@ void latency(double seconds) {
     session.config().linkPort("COM2", line.devicePath());
     startProgram(session, [&shown] { shown.push_back(Clock::now()); });
     runEventsFor(StartupSettle);
-    std::thread writer([&] {
-        const auto period = std::chrono::duration_cast<Clock::duration>(1s / LineRate);
-        Clock::time_point next = Clock::now();
-        for (std::size_t i = 0; i < count; ++i) {
-            std::this_thread::sleep_until(next);
-            line.write(sim::formatSentence(sim::plausibleReading(i)) + "\r\n");
-            written[i] = Clock::now();
-            next += period;
-        }
-    });
-    runEventsUntil([&] { return shown.size() >= count; }, millisecondsOf(seconds) + DrainLimit);
-    writer.join();
-    if (shown.size() != count) {
-        throw std::runtime_error("latency: " + std::to_string(shown.size()) + " of " +
-                                 std::to_string(count) + " sentences were shown");
-    }
-    std::vector<double> milliseconds(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        milliseconds[i] = std::chrono::duration<double, std::milli>(shown[i] - written[i]).count();
-    }
-    std::sort(milliseconds.begin(), milliseconds.end());
+    std::vector<double> milliseconds = timeSentencesAtLineRate(
+        line, count, shown, millisecondsOf(seconds) + DrainLimit);
     std::printf(
         "latency at 72/s: median %.3f ms, 99th percentile %.3f ms, max %.3f ms (%zu "
         "sentences)\n",
