@@ -308,7 +308,13 @@ void BalanceWindow::toggleFullScreen() {
 }
 
 void BalanceWindow::readingDecoded(const Reading& reading) {
-    model_.addReading(secondsNow(), reading.pressureLeft, reading.pressureRight, reading.rpm);
+    double now = secondsNow();
+    model_.addReading(now, reading.pressureLeft, reading.pressureRight, reading.rpm);
+    // A flood of readings (far more than the line carries) can keep the frame timer from firing;
+    // then the frame is drawn from here, still no more often than the timer would.
+    if (repainting() && now - lastDrawn_ > 2.0 / FramesPerSecond) {
+        drawFrame();
+    }
 }
 
 void BalanceWindow::readingsBlanked() {
@@ -343,8 +349,16 @@ void BalanceWindow::resizeEvent(QResizeEvent* event) {
     fitFonts();
 }
 
+// Closed, it takes no more readings and is no longer the open view, though Qt deletes it a moment
+// later: an open in between makes a new one.
 void BalanceWindow::closeEvent(QCloseEvent* event) {
     saveBalanceGeometry(saveGeometry());
+    if (RegisteredReadingObserver == this) {
+        RegisteredReadingObserver = nullptr;
+    }
+    if (Opened == this) {
+        Opened = nullptr;
+    }
     QWidget::closeEvent(event);
 }
 

@@ -3,6 +3,8 @@
 // the time from a sentence's last byte to the bar painted with it, and memory over a long stream.
 #include "bench/balance_bench.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -47,7 +49,7 @@ BalanceWindow& openView(TForm1& form) {
 
 void closeView() {
     openedBalanceWindow()->close();
-    runEventsUntil([] { return openedBalanceWindow() == nullptr; }, 5000ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 constexpr int CostRounds = 3;

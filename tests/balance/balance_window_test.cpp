@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <cmath>
 #include <vector>
 
@@ -290,8 +291,9 @@ TEST_F(BalanceWindowTest, SettingsPersistAcrossARestart) {
     view->damping->setValue(1.2);
     view->settleTime->setValue(3);
     view->rpmCurve->setChecked(true);
+    QPointer<BalanceWindow> closed = view;
     view->close();
-    EXPECT_TRUE(waitFor([] { return openedBalanceWindow() == nullptr; }))
+    EXPECT_TRUE(waitFor([&] { return closed.isNull(); }))
         << "closing deletes it: nothing is left running";
     EXPECT_TRUE(std::filesystem::exists(config.path() / "quovera" / "balance.ini"));
     EXPECT_FALSE(std::filesystem::exists(workDir / "balance.ini"));
@@ -317,9 +319,18 @@ TEST_F(BalanceWindowTest, KeysOfTheView) {
     EXPECT_TRUE(view->isFullScreen());
     QTest::keyClick(view, Qt::Key_F11);
     EXPECT_FALSE(view->isFullScreen());
+    QPointer<BalanceWindow> closed = view;
     QTest::keyClick(view, Qt::Key_Escape);
-    EXPECT_TRUE(waitFor([] { return openedBalanceWindow() == nullptr; }));
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(openedBalanceWindow(), nullptr);
     EXPECT_EQ(RegisteredReadingObserver, nullptr) << "closed, it takes no more readings";
+    openBalanceView(*form);  // before Qt has deleted the closed one
+    BalanceWindow* reopened = openedBalanceWindow();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->isVisible());
+    EXPECT_EQ(RegisteredReadingObserver, reopened);
+    EXPECT_TRUE(waitFor([&] { return closed.isNull(); }));
+    EXPECT_EQ(openedBalanceWindow(), reopened);
 }
 
 TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnounced) {
