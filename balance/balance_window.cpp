@@ -44,6 +44,14 @@ void setFontPixels(QWidget* widget, int pixels, bool bold) {
     widget->setFont(font);
 }
 
+// A label of a fixed size, room for its widest text: a new text then repaints only the label,
+// where a label free to grow would have the whole window laid out anew for each value.
+void fitLabel(QLabel* label, int pixels, bool bold, const QString& widest) {
+    setFontPixels(label, pixels, bold);
+    QFontMetrics metrics = label->fontMetrics();
+    label->setFixedSize(metrics.horizontalAdvance(widest) + 4, metrics.height());
+}
+
 void setText(QLabel* label, const QString& text) {
     if (label->text() != text) {
         label->setText(text);
@@ -199,7 +207,8 @@ void BalanceWindow::createControls() {
         marks->addWidget(mark);
     }
     auto* readout = new QHBoxLayout;
-    readout->addWidget(differenceDigits, 1);
+    readout->addStretch(1);
+    readout->addWidget(differenceDigits);
     readout->addLayout(marks);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar, 2);
@@ -363,16 +372,15 @@ void BalanceWindow::closeEvent(QCloseEvent* event) {
 }
 
 // The digits grow with the window: at full screen on 1080 lines about 170 px high, readable from
-// a few metres; the widest text, "-123.45 mmHg", still fits.
+// a few metres; each label has room for its widest text.
 void BalanceWindow::fitFonts() {
-    int digits = std::clamp(std::min(height() * 16 / 100, width() * 11 / 100), 28, 400);
-    setFontPixels(differenceDigits, digits, true);
-    setFontPixels(percentDigits, digits * 2 / 5, true);
-    setFontPixels(toleranceMark, std::max(13, digits / 4), true);
-    setFontPixels(settledMark, std::max(13, digits / 4), true);
-    settledMark->setMinimumHeight(settledMark->fontMetrics().height());  // steady when empty
-    setFontPixels(holdMinimum, std::max(12, digits / 5), false);
-    setFontPixels(holdMaximum, std::max(12, digits / 5), false);
+    int digits = std::clamp(std::min(height() * 16 / 100, width() * 9 / 100), 28, 400);
+    fitLabel(differenceDigits, digits, true, QStringLiteral("-888.88 mmHg"));
+    fitLabel(percentDigits, digits * 2 / 5, true, QStringLiteral("-888.8 %"));
+    fitLabel(toleranceMark, std::max(13, digits / 4), true, QString::fromUtf8(OutOfToleranceText));
+    fitLabel(settledMark, std::max(13, digits / 4), true, QString::fromUtf8(SettledText));
+    fitLabel(holdMinimum, std::max(12, digits / 5), false, QStringLiteral("min -888.88 mmHg"));
+    fitLabel(holdMaximum, std::max(12, digits / 5), false, QStringLiteral("max -888.88 mmHg"));
 }
 
 void BalanceWindow::updateTimer() {
