@@ -110,7 +110,6 @@ void BalanceWindow::placeBeside(QWidget* owner) {
 void BalanceWindow::createDisplay() {
     bar = new BalanceBar(this);
     differenceDigits = new BigDigitsLabel(QString::fromUtf8("rozdíl L - P"), this);
-    differenceDigits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     percentDigits = new ValueLabel(QString::fromUtf8("rozdíl v procentech průměru"), this);
     toleranceMark = new ValueLabel(QString::fromUtf8("tolerance"), this);
     settledMark = new ValueLabel(QString::fromUtf8("ustálení"), this);
@@ -217,7 +216,7 @@ void BalanceWindow::createControls() {
     layout->addLayout(controls);
 
     connect(damping, &QDoubleSpinBox::valueChanged, this, &BalanceWindow::chooseSettings);
-    connect(tolerance, &QDoubleSpinBox::valueChanged, this, &BalanceWindow::chooseSettings);
+    connect(tolerance, &QDoubleSpinBox::valueChanged, this, &BalanceWindow::chooseTolerance);
     connect(settleTime, &QDoubleSpinBox::valueChanged, this, &BalanceWindow::chooseSettings);
     connect(span, &QComboBox::currentIndexChanged, this, &BalanceWindow::chooseSettings);
     connect(unit, &QComboBox::currentIndexChanged, this, &BalanceWindow::chooseSettings);
@@ -277,17 +276,24 @@ void BalanceWindow::showToleranceControl() {
 
 void BalanceWindow::chooseSettings() {
     BalanceSettings chosen = model_.settings();
-    PressureUnit formerUnit = chosen.unit;
     chosen.dampingSeconds = damping->value();
     chosen.spanSeconds = span->currentData().toInt();
     chosen.unit = static_cast<PressureUnit>(unit->currentData().toInt());
     chosen.settleSeconds = settleTime->value();
     chosen.showRpm = rpmCurve->isChecked();
-    // A tolerance shown rounded in another unit is kept as it was, unless it was changed.
-    if (chosen.unit == formerUnit &&
-        tolerance->value() != fromPascals(chosen.tolerancePascals, formerUnit)) {
-        chosen.tolerancePascals = toPascals(tolerance->value(), chosen.unit);
-    }
+    applySettings(chosen);
+}
+
+// Only a change of its own sets the tolerance: shown rounded in the unit, it stays as it was
+// when other choices change.
+void BalanceWindow::chooseTolerance() {
+    BalanceSettings chosen = model_.settings();
+    chosen.tolerancePascals = toPascals(tolerance->value(), chosen.unit);
+    applySettings(chosen);
+}
+
+void BalanceWindow::applySettings(const BalanceSettings& chosen) {
+    PressureUnit formerUnit = model_.settings().unit;
     model_.setSettings(chosen);
     saveBalanceSettings(model_.settings());
     showSettings();

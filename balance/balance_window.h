@@ -85,6 +85,8 @@ private:
     void createShortcuts();
     void showSettings();
     void chooseSettings();
+    void chooseTolerance();
+    void applySettings(const BalanceSettings& chosen);
     void showToleranceControl();
     void reset();
     void togglePaused(bool paused);

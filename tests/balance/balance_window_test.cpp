@@ -199,6 +199,11 @@ TEST_F(BalanceWindowTest, UnitChangesTheDigitsNotTheReadoutsOrTheRecord) {
     EXPECT_EQ(form->St_tlak_dif->text(), QStringLiteral("500 Pa"));
     EXPECT_EQ(view->tolerance->suffix(), QStringLiteral(" hPa"));
     EXPECT_DOUBLE_EQ(view->tolerance->value(), 5.0);
+    view->unit->setCurrentIndex(view->unit->findText(QStringLiteral("mmHg")));
+    EXPECT_DOUBLE_EQ(view->tolerance->value(), 3.8) << "500 Pa, shown rounded";
+    view->damping->setValue(1);
+    view->span->setCurrentIndex(view->span->findText(QStringLiteral("60 s")));
+    EXPECT_EQ(view->model().settings().tolerancePascals, 500) << "other choices keep it exact";
 }
 
 TEST_F(BalanceWindowTest, SettledAfterASteadyStreamNotDuringARamp) {
