@@ -61,6 +61,15 @@ foreach(target IN LISTS program_targets)
     # (and so leaves out of compile_commands.json) among them.
     file(GENERATE OUTPUT ${check_dir}/${target}.include-dirs
          CONTENT "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+    # The sources that only the other platform's build compiles: the check takes the Windows ones
+    # in place of the POSIX ones.
+    foreach(platform WINDOWS POSIX)
+        get_target_property(sources ${target} QUOVERA_${platform}_SOURCES)
+        if(NOT sources)
+            set(sources)
+        endif()
+        file(WRITE ${check_dir}/${target}.${platform}-sources "${sources}")
+    endforeach()
     # The moc output has to exist before it is compiled.
     get_target_property(automoc ${target} AUTOMOC)
     if(automoc)
