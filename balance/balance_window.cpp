@@ -176,6 +176,10 @@ void BalanceWindow::createControls() {
     settleTime->setSingleStep(0.5);
     settleTime->setDecimals(1);
     settleTime->setSuffix(QStringLiteral(" s"));
+    // A typed value counts once it is entered, not at each key.
+    for (QDoubleSpinBox* box : {damping, tolerance, settleTime}) {
+        box->setKeyboardTracking(false);
+    }
     rpmCurve = new QCheckBox(QString::fromUtf8("&otáčky v grafu"), this);
     resetButton = new QPushButton(QStringLiteral("Reset"), this);
     resetButton->setToolTip(QString::fromUtf8("Vynuluje min/max a tlumení (R)"));
