@@ -186,20 +186,10 @@ void memory(uint64_t sentences) {
     openView(form);
     runEventsFor(Settle);
     printResident("after start-up", start);
-    startRecording(form);
-    sim.setRate(-1);
-    Clock::time_point giveUp = Clock::now() + MemoryLimit;
-    for (uint64_t next = MemorySampleEvery; next <= sentences; next += MemorySampleEvery) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
-        if (!runEventsUntil([next] { return decodedSentences() >= next; }, left)) {
-            break;
-        }
-        std::string when = "after " + std::to_string(next) + " sentences";
+    recordAtFullSpeed(sim, form, sentences, MemorySampleEvery, MemoryLimit, [&](uint64_t n) {
+        std::string when = "after " + std::to_string(n) + " sentences";
         printResident(when.c_str(), start);
-    }
-    sim.setRate(0);
-    runEventsFor(300ms);
-    stopRecording(form);
+    });
     printResident("after the stop", start);
 }
 

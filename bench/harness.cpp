@@ -325,6 +325,24 @@ std::vector<double> timeSentencesAtLineRate(PtyLine& line, std::size_t count,
     return milliseconds;
 }
 
+void recordAtFullSpeed(SimProcess& sim, TForm1& form, uint64_t sentences, uint64_t every,
+                       std::chrono::seconds limit, const std::function<void(uint64_t)>& reached) {
+    using namespace std::chrono_literals;
+    startRecording(form);
+    sim.setRate(-1);
+    Clock::time_point giveUp = Clock::now() + limit;
+    for (uint64_t next = every; next <= sentences; next += every) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
+        if (!runEventsUntil([next] { return decodedSentences() >= next; }, left)) {
+            break;
+        }
+        reached(next);
+    }
+    sim.setRate(0);
+    runEventsFor(300ms);
+    stopRecording(form);
+}
+
 double percentile(const std::vector<double>& sorted, double fraction) {
     std::size_t rank = static_cast<std::size_t>(std::ceil(fraction * sorted.size()));
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];

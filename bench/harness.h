@@ -129,6 +129,11 @@ uint64_t recordedLines(const std::filesystem::path& recordFile);
 std::vector<double> timeSentencesAtLineRate(PtyLine& line, std::size_t count,
                                             const std::vector<Clock::time_point>& shown,
                                             std::chrono::milliseconds limit);
+// Starts a recording and streams as fast as the pty takes until `sentences` are decoded or the
+// limit has passed, telling `reached` each time another `every` sentences are decoded; then
+// stops the stream and the recording.
+void recordAtFullSpeed(SimProcess& sim, TForm1& form, uint64_t sentences, uint64_t every,
+                       std::chrono::seconds limit, const std::function<void(uint64_t)>& reached);
 // The value below which the fraction of the sorted values lies.
 double percentile(const std::vector<double>& sorted, double fraction);
 

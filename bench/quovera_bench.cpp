@@ -246,8 +246,8 @@ void latency(double seconds) {
     session.config().linkPort("COM2", line.devicePath());
     startProgram(session, [&shown] { shown.push_back(Clock::now()); });
     runEventsFor(StartupSettle);
-    std::vector<double> milliseconds = timeSentencesAtLineRate(
-        line, count, shown, millisecondsOf(seconds) + DrainLimit);
+    std::vector<double> milliseconds =
+        timeSentencesAtLineRate(line, count, shown, millisecondsOf(seconds) + DrainLimit);
     std::printf(
         "latency at 72/s: median %.3f ms, 99th percentile %.3f ms, max %.3f ms (%zu "
         "sentences)\n",
@@ -334,20 +334,10 @@ void memory(uint64_t sentences) {
     TForm1& form = startProgram(session);
     runEventsFor(StartupSettle);
     printResident("after start-up", start);
-    startRecording(form);
-    sim.setRate(-1);
-    Clock::time_point giveUp = Clock::now() + MemoryLimit;
-    for (uint64_t next = MemorySampleEvery; next <= sentences; next += MemorySampleEvery) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
-        if (!runEventsUntil([next] { return decodedSentences() >= next; }, left)) {
-            break;
-        }
-        std::string when = "after " + std::to_string(next) + " sentences recorded";
+    recordAtFullSpeed(sim, form, sentences, MemorySampleEvery, MemoryLimit, [&](uint64_t n) {
+        std::string when = "after " + std::to_string(n) + " sentences recorded";
         printResident(when.c_str(), start);
-    }
-    sim.setRate(0);
-    runEventsFor(300ms);
-    stopRecording(form);
+    });
     std::string when = "after the stop, " +
                        std::to_string(recordedLines(session.workDir() / "QVzaznam.txt")) +
                        " sentences in the record file";
