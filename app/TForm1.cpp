@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPalette>
 
+#include "app/balance_entry.h"
 #include "app/error_box.h"
 #include "app/settings_file.h"
 #include "recording/recorder.h"
@@ -86,6 +87,7 @@ TForm1::TForm1() {
     setTabOrder();
     wireEvents();
     FormCreate();
+    addBalanceViewEntry(*this);
 }
 
 void TForm1::createControls() {

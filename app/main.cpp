@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/TForm1.h"
+#include "app/balance_entry.h"
 #include "app/command_line.h"
 #include "app/shutdown_signals.h"
 
@@ -60,5 +61,8 @@ int main(int argc, char** argv) {
     TForm1 window;
     closeOnTerminationSignals(window);
     window.show();
+    if (commandLine.balance) {
+        openBalanceView(window);
+    }
     return application.exec();
 }

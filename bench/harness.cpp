@@ -13,12 +13,15 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "app/settings.h"
 #include "app/settings_text.h"
@@ -339,6 +342,62 @@ uint64_t residentBytes() {
     uint64_t residentPages = 0;
     statm >> sizePages >> residentPages;
     return residentPages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace bench
+
+namespace bench {
+
+std::vector<double> timeSentencesAtLineRate(PtyLine& line, std::size_t count,
+                                            const std::vector<Clock::time_point>& shown,
+                                            std::chrono::milliseconds limit) {
+    using namespace std::chrono_literals;
+    std::vector<Clock::time_point> written(count);
+    std::thread writer([&] {
+        const auto period = std::chrono::duration_cast<Clock::duration>(1s / 72.0);
+        Clock::time_point next = Clock::now();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::this_thread::sleep_until(next);
+            line.write(sim::formatSentence(sim::plausibleReading(i)) + "\r\n");
+            written[i] = Clock::now();
+            next += period;
+        }
+    });
+    runEventsUntil([&] { return shown.size() >= count; }, limit);
+    writer.join();
+    if (shown.size() < count) {
+        throw std::runtime_error(std::to_string(shown.size()) + " of " + std::to_string(count) +
+                                 " sentences were shown");
+    }
+    std::vector<double> milliseconds(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        milliseconds[i] = std::chrono::duration<double, std::milli>(shown[i] - written[i]).count();
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    return milliseconds;
+}
+
+void recordAtFullSpeed(SimProcess& sim, TForm1& form, uint64_t sentences, uint64_t every,
+                       std::chrono::seconds limit, const std::function<void(uint64_t)>& reached) {
+    using namespace std::chrono_literals;
+    startRecording(form);
+    sim.setRate(-1);
+    Clock::time_point giveUp = Clock::now() + limit;
+    for (uint64_t next = every; next <= sentences; next += every) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
+        if (!runEventsUntil([next] { return decodedSentences() >= next; }, left)) {
+            break;
+        }
+        reached(next);
+    }
+    sim.setRate(0);
+    runEventsFor(300ms);
+    stopRecording(form);
+}
+
+double percentile(const std::vector<double>& sorted, double fraction) {
+    std::size_t rank = static_cast<std::size_t>(std::ceil(fraction * sorted.size()));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
 }  // namespace bench

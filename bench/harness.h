@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/TForm1.h"
 #include "tests/support/sim_fixture.h"
@@ -139,6 +140,21 @@ void startRecording(TForm1& form);
 void stopRecording(TForm1& form);
 // Data lines in a record file: all lines but the note and the header.
 uint64_t recordedLines(const std::filesystem::path& recordFile);
+
+// Writes count plausible sentences into the line, one every 1/72 s, from a thread of its own, and
+// runs the event loop until shown holds count moments (sentence i shown at shown[i]) or the
+// limit has passed. Gives the milliseconds from each sentence's last byte to its moment, sorted;
+// throws when not every sentence was shown.
+std::vector<double> timeSentencesAtLineRate(PtyLine& line, std::size_t count,
+                                            const std::vector<Clock::time_point>& shown,
+                                            std::chrono::milliseconds limit);
+// Starts a recording and streams as fast as the pty takes until `sentences` are decoded or the
+// limit has passed, telling `reached` each time another `every` sentences are decoded; then
+// stops the stream and the recording.
+void recordAtFullSpeed(SimProcess& sim, TForm1& form, uint64_t sentences, uint64_t every,
+                       std::chrono::seconds limit, const std::function<void(uint64_t)>& reached);
+// The value below which the fraction of the sorted values lies.
+double percentile(const std::vector<double>& sorted, double fraction);
 
 struct CpuTime {
     Microseconds process;   // every thread

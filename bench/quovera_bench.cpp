@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/balance_bench.h"
 #include "bench/harness.h"
 #include "bench/record_line_cost.h"
 #include "tools/instrument_sim.h"
@@ -313,18 +314,12 @@ void cost(double seconds) {
     stopRecording(form);
 }
 
-double percentile(const std::vector<double>& sorted, double fraction) {
-    std::size_t rank = static_cast<std::size_t>(std::ceil(fraction * sorted.size()));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
 // Each sentence's last byte goes into the pty at a known moment; it is on the screen once a
 // painting of the window has ended with every read-out showing the texts of that sentence or a
 // later one (a sentence whose texts were overtaken before they were painted counts as shown
 // then: the screen never lags it by more).
 void latency(double seconds) {
     const std::size_t count = static_cast<std::size_t>(seconds * LineRate);
-    std::vector<Clock::time_point> written(count);
     std::vector<Clock::time_point> shown;
     shown.reserve(count);
     std::size_t decoded = 0;
@@ -343,28 +338,9 @@ void latency(double seconds) {
         }
     });
     runEventsFor(StartupSettle);
-    std::thread writer([&] {
-        const auto period = std::chrono::duration_cast<Clock::duration>(1s / LineRate);
-        Clock::time_point next = Clock::now();
-        for (std::size_t i = 0; i < count; ++i) {
-            std::this_thread::sleep_until(next);
-            line.write(sim::formatSentence(sim::plausibleReading(i)) + "\r\n");
-            written[i] = Clock::now();
-            next += period;
-        }
-    });
-    runEventsUntil([&] { return shown.size() >= count; }, millisecondsOf(seconds) + DrainLimit);
-    writer.join();
+    std::vector<double> milliseconds =
+        timeSentencesAtLineRate(line, count, shown, millisecondsOf(seconds) + DrainLimit);
     TimedApplication::setAfterPainting({});
-    if (shown.size() != count) {
-        throw std::runtime_error("latency: " + std::to_string(shown.size()) + " of " +
-                                 std::to_string(count) + " sentences were shown");
-    }
-    std::vector<double> milliseconds(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        milliseconds[i] = std::chrono::duration<double, std::milli>(shown[i] - written[i]).count();
-    }
-    std::sort(milliseconds.begin(), milliseconds.end());
     std::printf(
         "latency at 72/s, last byte to painted: median %.3f ms, 99th percentile %.3f ms, max %.3f "
         "ms (%zu "
@@ -452,20 +428,10 @@ void memory(uint64_t sentences) {
     TForm1& form = startProgram(session);
     runEventsFor(StartupSettle);
     printResident("after start-up", start);
-    startRecording(form);
-    sim.setRate(-1);
-    Clock::time_point giveUp = Clock::now() + MemoryLimit;
-    for (uint64_t next = MemorySampleEvery; next <= sentences; next += MemorySampleEvery) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
-        if (!runEventsUntil([next] { return decodedSentences() >= next; }, left)) {
-            break;
-        }
-        std::string when = "after " + std::to_string(next) + " sentences recorded";
+    recordAtFullSpeed(sim, form, sentences, MemorySampleEvery, MemoryLimit, [&](uint64_t n) {
+        std::string when = "after " + std::to_string(n) + " sentences recorded";
         printResident(when.c_str(), start);
-    }
-    sim.setRate(0);
-    runEventsFor(300ms);
-    stopRecording(form);
+    });
     std::string when = "after the stop, " +
                        std::to_string(recordedLines(session.workDir() / "QVzaznam.txt")) +
                        " sentences in the record file";
@@ -480,11 +446,11 @@ struct Arguments {
     bool oneHandOver = false;
 };
 
-constexpr std::array<std::string_view, 8> Measurements = {
-    "throughput", "cost", "latency", "idle", "memory", "record-line", "peer", "all"};
+constexpr std::array<std::string_view, 9> Measurements = {
+    "throughput", "cost", "latency", "idle", "memory", "record-line", "peer", "all", "balance"};
 
 constexpr std::string_view Usage =
-    "usage: quovera-bench throughput|cost|latency|idle|memory|record-line|peer|all\n"
+    "usage: quovera-bench throughput|cost|latency|idle|memory|record-line|peer|all|balance\n"
     "                     [--seconds S] [--sentences N] [--hide-readouts] [--one-hand-over]\n"
     "  --seconds S       the span of each measurement (default 10; latency 20)\n"
     "  --sentences N     how many sentences memory records (default 1000000)\n"
@@ -544,6 +510,9 @@ void run(const Arguments& arguments) {
     }
     if (wanted("peer")) {
         peer(arguments.seconds.value_or(10));
+    }
+    if (arguments.measurement == "balance") {
+        balanceView(arguments.seconds.value_or(10), arguments.sentences);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/TForm1.h"
 #include "link/number_format.h"
+#include "link/reading_observer.h"
 #include "link/readings.h"
 #include "link/readout_text.h"
 #include "link/sentence.h"
@@ -83,6 +84,7 @@ bool DecodeSentence(const std::string& sentence) {
         shown[i]->setText(QString::fromStdString(texts[i]), TReadout::Paint::Later);
     }
     paintSoon();
+    tellReadingDecoded(*reading);
     return true;
 }
 
@@ -94,4 +96,5 @@ void TForm1::Timer1Timer() {
          {St_tlak_l, St_tlak_r, St_tlak_dif, St_otacky, St_napeti, St_teplota}) {
         readout->setText(QString::fromUtf8(NoReadingText));
     }
+    tellReadingsBlanked();
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The centre-zero balance bar of L - P: zero in the middle, "L" at the left end and "P" at the
+// right, the bar growing toward the side whose pressure is higher; the tolerance band around
+// zero, the bar green inside it; the hold as two marks; all grey without a reading.
+#include <QWidget>
+
+#include "balance/balance_model.h"
+
+class BalanceBar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BalanceBar(QWidget* parent);
+    // Repaints only when what it shows has changed.
+    void display(const BalanceFrame& frame, PressureUnit unit);
+
+    // What the bar is drawn with, for those who check it.
+    QColor barColor() const;
+    // Where the bar's free end is: negative toward "L" (left), positive toward "P" (right), as a
+    // share of half the bar; nothing without a reading.
+    std::optional<double> barEnd() const;
+
+    static const QColor WithinColor;
+    static const QColor OutColor;
+    static const QColor NoReadingColor;
+
+signals:
+    void painted();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool looksTheSame(const BalanceFrame& frame, PressureUnit unit) const;
+    double xOf(double difference, const QRect& area) const;
+    void paintScale(QPainter& painter, const QRect& area) const;
+    void paintHold(QPainter& painter, const QRect& area) const;
+
+    BalanceFrame frame_;
+    PressureUnit unit_ = PressureUnit::kPa;
+};

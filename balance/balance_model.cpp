@@ -1,0 +1,113 @@
+#include "balance/balance_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The bar never shows less than twice the tolerance band each side of zero, so that the band
+// takes at most half of it.
+double leastRange(const BalanceSettings& settings) {
+    return 2 * settings.tolerancePascals;
+}
+
+double settlingBand(const BalanceSettings& settings) {
+    return SettledMark::ShareOfTolerance * settings.tolerancePascals;
+}
+
+}  // namespace
+
+BalanceSettings validBalanceSettings(BalanceSettings settings) {
+    auto valid = [](double value, double least, double most, double otherwise) {
+        return std::isfinite(value) ? std::clamp(value, least, most) : otherwise;
+    };
+    BalanceSettings defaults;
+    settings.dampingSeconds =
+        valid(settings.dampingSeconds, 0, MostDampingSeconds, defaults.dampingSeconds);
+    settings.tolerancePascals = valid(settings.tolerancePascals, LeastTolerancePascals,
+                                      MostTolerancePascals, defaults.tolerancePascals);
+    settings.settleSeconds = valid(settings.settleSeconds, LeastSettleSeconds, MostSettleSeconds,
+                                   defaults.settleSeconds);
+    if (std::find(std::begin(GraphSpans), std::end(GraphSpans), settings.spanSeconds) ==
+        std::end(GraphSpans)) {
+        settings.spanSeconds = defaults.spanSeconds;
+    }
+    return settings;
+}
+
+BalanceModel::BalanceModel(const BalanceSettings& settings)
+    : settings_(validBalanceSettings(settings)),
+      left_(settings_.dampingSeconds),
+      right_(settings_.dampingSeconds),
+      rpm_(settings_.dampingSeconds),
+      range_(leastRange(settings_)),
+      tolerance_(settings_.tolerancePascals),
+      settled_(settlingBand(settings_), settings_.settleSeconds) {
+    frame_.range = range_.range();
+    frame_.tolerance = settings_.tolerancePascals;
+}
+
+void BalanceModel::setSettings(const BalanceSettings& settings) {
+    BalanceSettings valid = validBalanceSettings(settings);
+    if (valid.dampingSeconds != settings_.dampingSeconds) {
+        for (ExponentialFilter* filter : {&left_, &right_, &rpm_}) {
+            filter->setTimeConstant(valid.dampingSeconds);
+        }
+    }
+    if (valid.tolerancePascals != settings_.tolerancePascals) {
+        range_.setMinimum(leastRange(valid));
+        tolerance_.setBand(valid.tolerancePascals);
+        settled_.setBand(settlingBand(valid));
+    }
+    if (valid.settleSeconds != settings_.settleSeconds) {
+        settled_.setSeconds(valid.settleSeconds);
+    }
+    settings_ = valid;
+    frame_.range = range_.range();
+    frame_.tolerance = settings_.tolerancePascals;
+}
+
+void BalanceModel::addReading(double timeSeconds, int32_t left, int32_t right, int32_t rpm) {
+    ++readings_;
+    BalanceSample sample{timeSeconds, left_.update(left, timeSeconds),
+                         right_.update(right, timeSeconds), rpm_.update(rpm, timeSeconds)};
+    history_.dropBefore(timeSeconds - SampleHistory::LongestSpanSeconds);
+    history_.add(sample);
+    double difference = sample.difference();
+    hold_.add(difference);
+    frame_.hasReading = true;
+    frame_.left = sample.left;
+    frame_.right = sample.right;
+    frame_.difference = difference;
+    frame_.percent = percentOfMean(difference, sample.left, sample.right);
+    frame_.range = range_.update(difference, timeSeconds);
+    frame_.withinTolerance = tolerance_.update(difference);
+    frame_.settled = settled_.update(difference, timeSeconds);
+    frame_.holdMinimum = hold_.minimum();
+    frame_.holdMaximum = hold_.maximum();
+}
+
+void BalanceModel::noReading(double timeSeconds) {
+    history_.addGap(timeSeconds);
+    restartFilters();
+    tolerance_.restart();
+    frame_.hasReading = false;
+    frame_.percent.reset();
+    frame_.withinTolerance = false;
+    frame_.settled = false;
+}
+
+void BalanceModel::reset() {
+    restartFilters();
+    hold_.reset();
+    frame_.holdMinimum.reset();
+    frame_.holdMaximum.reset();
+    frame_.settled = false;
+}
+
+void BalanceModel::restartFilters() {
+    for (ExponentialFilter* filter : {&left_, &right_, &rpm_}) {
+        filter->restart();
+    }
+    settled_.restart();
+}

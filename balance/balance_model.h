@@ -1,0 +1,79 @@
+#pragma once
+// What the balance view shows, from the readings it is given: damped values, the bar's range,
+// the tolerance and settled marks, the hold, and the history for the graph. The window only
+// draws a BalanceFrame and the history.
+#include <cstdint>
+#include <optional>
+
+#include "balance/filters.h"
+#include "balance/marks.h"
+#include "balance/range.h"
+#include "balance/sample_history.h"
+#include "balance/units.h"
+
+// The choices made in the balance view's window; they persist between runs.
+struct BalanceSettings {
+    double dampingSeconds = 0.5;  // 0 = off, at most MostDampingSeconds
+    int spanSeconds = 30;         // one of GraphSpans
+    PressureUnit unit = PressureUnit::kPa;
+    double tolerancePascals = 500;
+    double settleSeconds = 2;
+    bool showRpm = false;
+};
+
+inline constexpr double MostDampingSeconds = 2;
+inline constexpr int GraphSpans[] = {10, 30, 60, 120};
+inline constexpr double LeastTolerancePascals = 10;
+inline constexpr double MostTolerancePascals = 50000;
+inline constexpr double LeastSettleSeconds = 0.5;
+inline constexpr double MostSettleSeconds = 10;
+
+// The settings with every value brought into its range (a span not offered becomes 30 s).
+BalanceSettings validBalanceSettings(BalanceSettings settings);
+
+struct BalanceFrame {
+    bool hasReading = false;
+    double left = 0;  // Pa, damped
+    double right = 0;
+    double difference = 0;  // left - right
+    std::optional<double> percent;
+    double range = 0;  // half the bar, Pa
+    double tolerance = 0;
+    bool withinTolerance = false;
+    bool settled = false;
+    std::optional<double> holdMinimum;
+    std::optional<double> holdMaximum;
+};
+
+class BalanceModel {
+public:
+    explicit BalanceModel(const BalanceSettings& settings);
+    void setSettings(const BalanceSettings& settings);
+    const BalanceSettings& settings() const { return settings_; }
+
+    // A decoded reading at a time (seconds, never decreasing).
+    void addReading(double timeSeconds, int32_t left, int32_t right, int32_t rpm);
+    // The read-outs were blanked: no reading any more.
+    void noReading(double timeSeconds);
+    // Clears the hold and lets the damped values take the next reading as it is.
+    void reset();
+
+    const BalanceFrame& frame() const { return frame_; }
+    const SampleHistory& history() const { return history_; }
+    uint64_t readings() const { return readings_; }
+
+private:
+    void restartFilters();
+
+    BalanceSettings settings_;
+    ExponentialFilter left_;
+    ExponentialFilter right_;
+    ExponentialFilter rpm_;
+    AutoRange range_;
+    ToleranceState tolerance_;
+    SettledMark settled_;
+    MinMaxHold hold_;
+    SampleHistory history_;
+    BalanceFrame frame_;
+    uint64_t readings_ = 0;
+};

@@ -1,0 +1,41 @@
+#include "balance/balance_settings.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+QString balanceSettingsPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/quovera/balance.ini");
+}
+
+BalanceSettings loadBalanceSettings() {
+    QSettings settings(balanceSettingsPath(), QSettings::IniFormat);
+    BalanceSettings loaded;
+    loaded.dampingSeconds = settings.value("damping", loaded.dampingSeconds).toDouble();
+    loaded.spanSeconds = settings.value("span", loaded.spanSeconds).toInt();
+    std::string unit = settings.value("unit").toString().toStdString();
+    loaded.unit = unitNamed(unit).value_or(loaded.unit);
+    loaded.tolerancePascals = settings.value("tolerance", loaded.tolerancePascals).toDouble();
+    loaded.settleSeconds = settings.value("settle", loaded.settleSeconds).toDouble();
+    loaded.showRpm = settings.value("rpm", loaded.showRpm).toBool();
+    return validBalanceSettings(loaded);
+}
+
+void saveBalanceSettings(const BalanceSettings& chosen) {
+    QSettings settings(balanceSettingsPath(), QSettings::IniFormat);
+    settings.setValue("damping", chosen.dampingSeconds);
+    settings.setValue("span", chosen.spanSeconds);
+    settings.setValue("unit", QString::fromUtf8(unitName(chosen.unit).data(),
+                                                static_cast<int>(unitName(chosen.unit).size())));
+    settings.setValue("tolerance", chosen.tolerancePascals);
+    settings.setValue("settle", chosen.settleSeconds);
+    settings.setValue("rpm", chosen.showRpm);
+}
+
+QByteArray loadBalanceGeometry() {
+    return QSettings(balanceSettingsPath(), QSettings::IniFormat).value("geometry").toByteArray();
+}
+
+void saveBalanceGeometry(const QByteArray& geometry) {
+    QSettings(balanceSettingsPath(), QSettings::IniFormat).setValue("geometry", geometry);
+}

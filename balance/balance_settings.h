@@ -1,0 +1,16 @@
+#pragma once
+// The balance view's choices between runs: QSettings in an INI file under the program's
+// configuration directory (<config>/quovera/balance.ini; on Linux <config> is
+// $XDG_CONFIG_HOME or ~/.config). The settings file QVconfig.txt is not touched.
+#include <QByteArray>
+#include <QString>
+
+#include "balance/balance_model.h"
+
+QString balanceSettingsPath();
+// The stored choices, each one that is missing or not valid replaced by its default.
+BalanceSettings loadBalanceSettings();
+void saveBalanceSettings(const BalanceSettings& settings);
+// The window's place and size, empty when none is stored.
+QByteArray loadBalanceGeometry();
+void saveBalanceGeometry(const QByteArray& geometry);

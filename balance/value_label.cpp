@@ -1,0 +1,122 @@
+#include "balance/value_label.h"
+
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QPainter>
+
+namespace {
+
+class AccessibleValueLabel : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AccessibleValueLabel(ValueLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            return shown();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // A value shown, read-only: no selection and no cursor of its own.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return 0; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+
+private:
+    QString shown() const { return static_cast<const QLabel*>(widget())->text(); }
+};
+
+QAccessibleInterface* valueLabelInterface(const QString& className, QObject* object) {
+    Q_UNUSED(className);
+    if (object->inherits("ValueLabel")) {
+        return new AccessibleValueLabel(static_cast<ValueLabel*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void installValueLabelAccessibility() {
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(valueLabelInterface);
+        installed = true;
+    }
+}
+
+ValueLabel::ValueLabel(const QString& name, QWidget* parent) : QLabel(parent) {
+    installValueLabelAccessibility();
+    // A name of its own also keeps a new text from being announced: values change many times a
+    // second, and only a change of the tolerance state is announced.
+    setAccessibleName(name);
+}
+
+void BigDigitsLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        glyphs_.clear();
+    }
+    ValueLabel::changeEvent(event);
+}
+
+const QPixmap& BigDigitsLabel::glyph(QChar character) {
+    auto found = glyphs_.find(character);
+    if (found != glyphs_.end()) {
+        return *found;
+    }
+    QFontMetrics metrics = fontMetrics();
+    qreal ratio = devicePixelRatioF();
+    QSize size(metrics.horizontalAdvance(character) + 2, metrics.height());
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QPointF(0, metrics.ascent()), QString(character));
+    return *glyphs_.insert(character, pixmap);
+}
+
+// Right-aligned and centred in height, as the label would draw the text.
+void BigDigitsLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QFontMetrics metrics = fontMetrics();
+    QString shown = text();
+    int width = 0;
+    for (QChar character : shown) {
+        width += metrics.horizontalAdvance(character);
+    }
+    QRect area = contentsRect();
+    int x = area.right() + 1 - width;
+    int y = area.top() + (area.height() - metrics.height()) / 2;
+    for (QChar character : shown) {
+        painter.drawPixmap(x, y, glyph(character));
+        x += metrics.horizontalAdvance(character);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Labels that show a value. For assistive tools the name says what the value is and the text
+// (the Text interface and the value) gives the value itself; a plain accessible name on a QLabel
+// would replace its text instead.
+#include <QHash>
+#include <QLabel>
+#include <QPixmap>
+#include <QString>
+
+class ValueLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    ValueLabel(const QString& name, QWidget* parent);
+};
+
+// A ValueLabel for large digits. Qt draws a glyph larger than 64 pixels as a path every time,
+// which costs about a millisecond a frame; this label draws each character once into a pixmap
+// and then copies it, so that a changing value costs little to repaint.
+class BigDigitsLabel : public ValueLabel {
+    Q_OBJECT
+
+public:
+    using ValueLabel::ValueLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    const QPixmap& glyph(QChar character);
+
+    QHash<QChar, QPixmap> glyphs_;
+};
+
+// The interface of a ValueLabel for assistive tools; installed once, by the first ValueLabel.
+void installValueLabelAccessibility();

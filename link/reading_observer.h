@@ -1,0 +1,29 @@
+#pragma once
+// One observer of the decoded readings (the balance view while it is open): DecodeSentence and
+// the watchdog tell it, on the user-interface thread; with none registered they do nothing more.
+#include "link/sentence.h"
+
+class ReadingObserver {
+public:
+    virtual void readingDecoded(const Reading& reading) = 0;
+    // The watchdog has blanked the read-outs: no reading for a second.
+    virtual void readingsBlanked() = 0;
+
+protected:
+    ~ReadingObserver() = default;
+};
+
+// The registered observer, or null. Set and cleared by the observer itself.
+inline ReadingObserver* RegisteredReadingObserver = nullptr;
+
+inline void tellReadingDecoded(const Reading& reading) {
+    if (RegisteredReadingObserver != nullptr) {
+        RegisteredReadingObserver->readingDecoded(reading);
+    }
+}
+
+inline void tellReadingsBlanked() {
+    if (RegisteredReadingObserver != nullptr) {
+        RegisteredReadingObserver->readingsBlanked();
+    }
+}

@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "balance/balance_model.h"
+#include "balance/balance_text.h"
+#include "balance/filters.h"
+#include "balance/marks.h"
+#include "balance/range.h"
+#include "balance/sample_history.h"
+#include "balance/units.h"
+
+namespace {
+
+TEST(PressureUnits, ConvertAndWriteWithTheirDecimals) {
+    struct Case {
+        const char* name;
+        double pascals;
+        PressureUnit unit;
+        const char* text;
+    } cases[] = {
+        {"pascals, whole", 500, PressureUnit::Pa, "500 Pa"},
+        {"kilopascals, two decimals", 500, PressureUnit::kPa, "0.50 kPa"},
+        {"negative kilopascals", -1234, PressureUnit::kPa, "-1.23 kPa"},
+        {"hectopascals are millibars", 500, PressureUnit::hPa, "5.0 hPa"},
+        {"one mmHg", 133.322387415, PressureUnit::mmHg, "1.0 mmHg"},
+        {"one inHg", 3386.389, PressureUnit::inHg, "1.00 inHg"},
+        {"a small negative rounds to an unsigned zero", -4, PressureUnit::kPa, "0.00 kPa"},
+        {"ties round away from zero", 5, PressureUnit::kPa, "0.01 kPa"},
+        {"large", 101325, PressureUnit::kPa, "101.33 kPa"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pressureText(c.pascals, c.unit), c.text) << c.name;
+        EXPECT_NEAR(toPascals(fromPascals(c.pascals, c.unit), c.unit), c.pascals, 1e-9) << c.name;
+    }
+}
+
+TEST(PressureUnits, NamesRoundTripAndOnlyKnownOnesAreFound) {
+    for (PressureUnit unit : PressureUnits) {
+        EXPECT_EQ(unitNamed(unitName(unit)), unit) << unitName(unit);
+    }
+    EXPECT_EQ(unitChoiceName(PressureUnit::hPa), "hPa / mbar");
+    EXPECT_EQ(unitNamed("mbar"), std::nullopt);
+    EXPECT_EQ(unitNamed(""), std::nullopt);
+}
+
+TEST(Percentage, OfTheMeanOfBothPressures) {
+    struct Case {
+        const char* name;
+        double left;
+        double right;
+        const char* text;
+    } cases[] = {
+        {"half a kilopascal in fifty", 52000, 51500, "1.0 %"},
+        {"right higher is negative", 51500, 52000, "-1.0 %"},
+        {"balanced", 60000, 60000, "0.0 %"},
+        {"mean zero has no percentage", 500, -500, "- "},
+        {"mean below one pascal has none", 0.4, 0.4, "- "},
+        {"negative mean keeps the sign of the difference", -1000, -3000, "100.0 %"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(percentText(percentOfMean(c.left - c.right, c.left, c.right)), c.text) << c.name;
+    }
+}
+
+TEST(ExponentialFilter, StepResponseFollowsTheTimeConstant) {
+    struct Case {
+        const char* name;
+        double timeConstant;
+        double sampleSeconds;
+    } cases[] = {
+        {"one second, 72 a second", 1.0, 1.0 / 72},
+        {"one second, 10 a second", 1.0, 0.1},
+        {"half a second, 72 a second", 0.5, 1.0 / 72},
+    };
+    for (const auto& c : cases) {
+        ExponentialFilter filter(c.timeConstant);
+        filter.update(0, 0);
+        double t = 0;
+        double value = 0;
+        int steps = static_cast<int>(std::lround(c.timeConstant / c.sampleSeconds));
+        for (int i = 0; i < steps; ++i) {
+            t += c.sampleSeconds;
+            value = filter.update(100, t);
+        }
+        // after one time constant, 1 - 1/e of the step, whatever the sample rate
+        EXPECT_NEAR(value, 100 * (1 - std::exp(-t / c.timeConstant)), 1e-9) << c.name;
+        EXPECT_NEAR(value, 63.2, 1.5) << c.name;
+    }
+}
+
+TEST(ExponentialFilter, TimeConstantZeroPassesEveryValue) {
+    ExponentialFilter filter(0);
+    const double values[] = {5, -300, 12.5, 0};
+    double t = 0;
+    for (double value : values) {
+        EXPECT_EQ(filter.update(value, t += 0.01), value);
+    }
+}
+
+TEST(ExponentialFilter, RestartTakesTheNextValueAsItIs) {
+    ExponentialFilter filter(2);
+    filter.update(0, 0);
+    EXPECT_LT(filter.update(1000, 0.1), 100);
+    filter.restart();
+    EXPECT_EQ(filter.value(), std::nullopt);
+    EXPECT_EQ(filter.update(1000, 0.2), 1000);
+}
+
+TEST(MinMaxHold, HoldsTheExtremesUntilReset) {
+    MinMaxHold hold;
+    EXPECT_EQ(hold.minimum(), std::nullopt);
+    for (double value : {10.0, -40.0, 25.0, 0.0}) {
+        hold.add(value);
+    }
+    EXPECT_EQ(hold.minimum(), -40);
+    EXPECT_EQ(hold.maximum(), 25);
+    hold.reset();
+    EXPECT_EQ(hold.maximum(), std::nullopt);
+    hold.add(7);
+    EXPECT_EQ(hold.minimum(), 7);
+    EXPECT_EQ(hold.maximum(), 7);
+}
+
+TEST(AutoRange, SeriesOfOneTwoFive) {
+    struct Case {
+        double value;
+        double series;
+    } cases[] = {{0, 1}, {1, 1}, {1.5, 2}, {200, 200}, {201, 500}, {501, 1000}, {1e6, 1e6}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(seriesValueAtLeast(c.value), c.series) << c.value;
+    }
+}
+
+TEST(AutoRange, GrowsAtOnceShrinksAfterDelayNeverBelowMinimum) {
+    struct Step {
+        double time;
+        double magnitude;
+        double range;
+        const char* why;
+    };
+    const Step steps[] = {
+        {0.0, 0, 1000, "starts at the minimum"},
+        {0.1, 300, 1000, "fits"},
+        {0.2, 1200, 2000, "grows at once: 1200 fills 60 % of 2000"},
+        {0.3, 1700, 2000, "still fits"},
+        {0.4, 2100, 5000, "grows at once again"},
+        {0.5, 1000, 5000, "small enough for 2000 (at most 60 %), but not yet for a second"},
+        {1.4, 1000, 5000, "still within the delay"},
+        {1.5, 1000, 2000, "a second later it zooms in"},
+        {1.6, 1300, 2000, "between 60 % and the full range: stays (hysteresis)"},
+        {2.0, 1900, 2000, "nearly full: stays"},
+        {2.1, 100, 2000, "small again: the delay begins anew"},
+        {2.5, 1500, 2000, "too big for 1000 before the delay ended"},
+        {2.6, 100, 2000, "small again"},
+        {3.6, 100, 1000, "zooms in, not below the minimum"},
+        {4.6, 0, 1000, "stays at the minimum"},
+        {4.7, -3000, 5000, "the size counts, not the sign"},
+    };
+    AutoRange range(1000);
+    for (const Step& step : steps) {
+        EXPECT_EQ(range.update(step.magnitude, step.time), step.range) << step.why;
+    }
+}
+
+TEST(ToleranceState, InsideTheBandLeavesOnlyBeyondItsMargin) {
+    struct Step {
+        double difference;
+        bool within;
+        const char* why;
+    };
+    const Step steps[] = {
+        {600, false, "outside"},
+        {500, true, "on the edge counts as inside"},
+        {-540, true, "within the margin of 10 %"},
+        {560, false, "beyond the margin"},
+        {520, false, "re-enters only inside the band"},
+        {-100, true, "inside"},
+    };
+    ToleranceState state(500);
+    for (const Step& step : steps) {
+        EXPECT_EQ(state.update(step.difference), step.within) << step.why;
+    }
+    state.restart();
+    EXPECT_FALSE(state.update(520)) << "after a restart the band decides afresh";
+}
+
+TEST(SettledMark, SteadyForTheTimeIsSettledARampIsNot) {
+    struct Case {
+        const char* name;
+        double (*value)(double t);
+        double untilSeconds;
+        bool settled;
+    } cases[] = {
+        {"steady for 2 s", [](double) { return 300.0; }, 2.5, true},
+        {"steady but not yet 2 s", [](double) { return 300.0; }, 1.9, false},
+        {"small noise inside the band", [](double t) { return 300 + 40 * std::sin(t * 20); }, 3,
+         true},
+        {"ramp of 100 Pa a second", [](double t) { return 100 * t; }, 10, false},
+        {"ramp of 60 Pa a second: 120 Pa in 2 s", [](double t) { return 60 * t; }, 10, false},
+        {"drift of 40 Pa a second: 80 Pa in 2 s", [](double t) { return 40 * t; }, 10, true},
+        {"ramp, then steady for 2 s", [](double t) { return 100 * std::min(t, 5.0); }, 7.1, true},
+    };
+    for (const auto& c : cases) {
+        SettledMark mark(100, 2);
+        bool settled = false;
+        for (double t = 0; t <= c.untilSeconds + 1e-9; t += 1.0 / 72) {
+            settled = mark.update(c.value(t), t);
+        }
+        EXPECT_EQ(settled, c.settled) << c.name;
+    }
+}
+
+TEST(SettledMark, GoesOutAsSoonAsTheValueLeavesTheBand) {
+    SettledMark mark(100, 2);
+    double t = 0;
+    for (; t < 3; t += 0.1) {
+        mark.update(0, t);
+    }
+    EXPECT_TRUE(mark.settled());
+    EXPECT_TRUE(mark.update(90, t += 0.1)) << "inside a band 100 wide";
+    EXPECT_FALSE(mark.update(120, t += 0.1)) << "0 to 120 is wider than the band";
+    mark.restart();
+    EXPECT_FALSE(mark.update(120, t += 5)) << "a restart begins a new stretch";
+}
+
+TEST(SampleHistory, RingKeepsTheNewestWithinItsCapacity) {
+    SampleHistory history(4);
+    for (int i = 0; i < 10; ++i) {
+        history.add({static_cast<double>(i), 100.0 + i, 100, 800});
+    }
+    EXPECT_EQ(history.size(), 4u);
+    EXPECT_EQ(history.capacity(), 4u);
+    EXPECT_EQ(history.added(), 10u);
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        EXPECT_EQ(history.at(i).time, 6.0 + static_cast<double>(i));
+    }
+    history.dropBefore(8);
+    EXPECT_EQ(history.size(), 2u);
+    EXPECT_EQ(history.at(0).time, 8);
+    EXPECT_EQ(history.at(1).difference(), 9);
+}
+
+TEST(SampleHistory, OneGapForASilence) {
+    SampleHistory history(10);
+    history.add({0, 1, 2, 3});
+    history.addGap(1);
+    history.addGap(2);
+    EXPECT_EQ(history.size(), 2u);
+    EXPECT_TRUE(history.at(1).isGap());
+    history.add({3, 1, 2, 3});
+    history.addGap(4);
+    EXPECT_EQ(history.size(), 4u);
+}
+
+TEST(SampleHistory, ExtentLeavesOutGapsAndTimesOutside) {
+    SampleHistory history(10);
+    history.add({0, 90000, 10, 9000});
+    history.add({1, 51000, 50500, 800});
+    history.addGap(2);
+    history.add({3, 49000, 50000, 1200});
+    HistoryExtent extent = extentBetween(history, 0.5, 3);
+    ASSERT_TRUE(extent.any);
+    EXPECT_EQ(extent.lowestPressure, 49000);
+    EXPECT_EQ(extent.highestPressure, 51000);
+    EXPECT_EQ(extent.largestDifference, 1000);
+    EXPECT_EQ(extent.highestRpm, 1200);
+    EXPECT_FALSE(extentBetween(history, 1.5, 2.5).any);
+}
+
+// 72 readings a second for the given seconds, from the given time on.
+double feed(BalanceModel& model, double from, double seconds, int left, int right) {
+    double t = from;
+    for (int i = 0; i < static_cast<int>(seconds * 72); ++i) {
+        t = from + i / 72.0;
+        model.addReading(t, left, right, 850);
+    }
+    return t;
+}
+
+TEST(BalanceModel, HistoryStaysBoundedOverAnHourAt72PerSecond) {
+    BalanceModel model({});
+    feed(model, 0, 3600, 52000, 51500);
+    EXPECT_LE(model.history().size(), SampleHistory::DefaultCapacity);
+    EXPECT_GE(model.history().at(model.history().size() - 1).time - model.history().at(0).time,
+              SampleHistory::LongestSpanSeconds - 0.1)
+        << "the longest span is kept at the line's rate";
+}
+
+TEST(BalanceModel, FrameOfASteadyStream) {
+    BalanceSettings settings;
+    settings.dampingSeconds = 0;
+    BalanceModel model(settings);
+    feed(model, 0, 3, 52000, 51500);
+    const BalanceFrame& frame = model.frame();
+    EXPECT_TRUE(frame.hasReading);
+    EXPECT_EQ(frame.difference, 500);
+    EXPECT_TRUE(frame.withinTolerance);
+    EXPECT_TRUE(frame.settled);
+    EXPECT_EQ(frame.range, 1000);
+    BalanceTexts texts = balanceTexts(frame, PressureUnit::kPa);
+    EXPECT_EQ(texts.difference, "0.50 kPa");
+    EXPECT_EQ(texts.percent, "1.0 %");
+    EXPECT_EQ(texts.tolerance, WithinToleranceText);
+    EXPECT_EQ(texts.settled, SettledText);
+    EXPECT_EQ(texts.holdMaximum, "0.50 kPa");
+}
+
+TEST(BalanceModel, NoReadingBlanksTheTextsAndKeepsTheHold) {
+    BalanceModel model({});
+    double t = feed(model, 0, 1, 52000, 51000);
+    model.noReading(t + 1);
+    BalanceTexts texts = balanceTexts(model.frame(), PressureUnit::Pa);
+    EXPECT_EQ(texts.difference, NoBalanceText);
+    EXPECT_EQ(texts.percent, NoBalanceText);
+    EXPECT_EQ(texts.tolerance, NoBalanceText);
+    EXPECT_EQ(texts.settled, "");
+    EXPECT_EQ(texts.holdMaximum, "1000 Pa");
+    EXPECT_TRUE(model.history().at(model.history().size() - 1).isGap());
+    model.addReading(t + 2, 50000, 50200, 800);
+    EXPECT_EQ(model.frame().difference, -200) << "after a silence the damping starts afresh";
+}
+
+TEST(BalanceModel, ResetClearsTheHoldAndSettlesTheDampingAtOnce) {
+    BalanceSettings settings;
+    settings.dampingSeconds = 2;
+    BalanceModel model(settings);
+    double t = feed(model, 0, 10, 52000, 51000);
+    model.addReading(t += 0.1, 52000, 52600, 850);  // a screw turned: -600 Pa
+    EXPECT_GT(model.frame().difference, 0) << "damped, still far from -600";
+    model.reset();
+    EXPECT_EQ(model.frame().holdMaximum, std::nullopt);
+    model.addReading(t += 0.1, 52000, 52600, 850);
+    EXPECT_EQ(model.frame().difference, -600);
+    EXPECT_EQ(model.frame().holdMaximum, -600);
+    EXPECT_EQ(model.frame().holdMinimum, -600);
+}
+
+TEST(BalanceModel, ToleranceSettingMovesBandRangeAndSettling) {
+    BalanceSettings settings;
+    settings.dampingSeconds = 0;
+    settings.tolerancePascals = 100;
+    BalanceModel model(settings);
+    feed(model, 0, 1, 50300, 50000);
+    EXPECT_FALSE(model.frame().withinTolerance);
+    EXPECT_EQ(model.frame().range, 500) << "300 Pa fills 60 % of 500";
+    settings.tolerancePascals = 400;
+    model.setSettings(settings);
+    EXPECT_EQ(model.frame().range, 800) << "never below twice the tolerance";
+    model.addReading(2, 50300, 50000, 850);
+    EXPECT_TRUE(model.frame().withinTolerance);
+}
+
+TEST(BalanceSettings, ValuesOutsideTheirRangesAreBroughtIn) {
+    BalanceSettings wild;
+    wild.dampingSeconds = 9;
+    wild.spanSeconds = 45;
+    wild.tolerancePascals = -5;
+    wild.settleSeconds = std::nan("");
+    BalanceSettings valid = validBalanceSettings(wild);
+    EXPECT_EQ(valid.dampingSeconds, MostDampingSeconds);
+    EXPECT_EQ(valid.spanSeconds, 30);
+    EXPECT_EQ(valid.tolerancePascals, LeastTolerancePascals);
+    EXPECT_EQ(valid.settleSeconds, BalanceSettings{}.settleSeconds);
+}
+
+}  // namespace

@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#include <qcustomplot.h>
+#include <QAccessible>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
+#include <cmath>
+#include <vector>
+
+#include "app/balance_entry.h"
+#include "app/command_line.h"
+#include "balance/balance_settings.h"
+#include "balance/balance_text.h"
+#include "balance/balance_window.h"
+#include "tests/support/window_fixture.h"
+
+namespace {
+
+// The main window with an instrument on COM2 that sends what the test gives it.
+class BalanceWindowTest : public ::testing::Test, public WindowFixture {
+protected:
+    BalanceWindowTest() {
+        sim::Options quiet;
+        quiet.rate = 0;
+        instrument = std::make_unique<sim::InstrumentSim>(quiet);
+        instrument->linkAs(config.path(), "COM2");
+        startWindow();
+    }
+
+    ~BalanceWindowTest() override {
+        // The view goes with the main window; a test that opened one sees it closed here.
+        form.reset();
+    }
+
+    static std::string sentence(int left, int right, int rpm = 850) {
+        return sim::formatSentence({left, right, 25.3, 12.6, rpm}) + "\r\n";
+    }
+
+    // Streams the readings at about 50 a second for the span, the event loop running.
+    void stream(int left, int right, int milliseconds) {
+        for (int spent = 0; spent < milliseconds; spent += 20) {
+            instrument->sendRaw(sentence(left, right));
+            QTest::qWait(20);
+        }
+    }
+
+    // Makes the window the active one, so that it gets the keys.
+    static bool activate(QWidget* window) {
+        window->activateWindow();
+        return waitFor([window] { return QApplication::activeWindow() == window; });
+    }
+
+    BalanceWindow* openByKey() {
+        EXPECT_TRUE(activate(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        return openedBalanceWindow();
+    }
+
+    // Opens the view by F2 and sets the damping off, so that each reading shows as it is.
+    BalanceWindow* openUndamped() {
+        BalanceWindow* view = openByKey();
+        EXPECT_NE(view, nullptr);
+        view->damping->setValue(0);
+        return view;
+    }
+
+    // Waits until the view's digits show the text (the view paints on its own timer).
+    static bool showsDigits(BalanceWindow* view, const char* text) {
+        return waitFor([&] { return view->differenceDigits->text() == QString::fromUtf8(text); });
+    }
+
+    std::unique_ptr<sim::InstrumentSim> instrument;
+};
+
+// As when an assistive tool is running: only then does Qt hand its events on.
+void setAccessibilityActive(bool active) {
+    QPlatformAccessibility* accessibility =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_NE(accessibility, nullptr);
+    accessibility->setActive(active);
+}
+
+QString accessibleValue(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
+QString accessibleName(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+QCPGraph* curveNamed(QCustomPlot* plot, const QString& name) {
+    for (int i = 0; i < plot->graphCount(); ++i) {
+        if (plot->graph(i)->name() == name) {
+            return plot->graph(i);
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(BalanceWindowTest, F2OpensTheViewBesideAnUnchangedMainWindow) {
+    QRect readout = form->St_tlak_l->geometry();
+    QSize size = form->size();
+    EXPECT_EQ(openedBalanceWindow(), nullptr);
+    BalanceWindow* view = openByKey();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->isWindow());
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Quovera - vyvážení"));
+    EXPECT_EQ(form->St_tlak_l->geometry(), readout);
+    EXPECT_EQ(form->size(), size);
+    EXPECT_GE(view->minimumWidth(), 480);
+    EXPECT_GE(view->minimumHeight(), 360);
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    EXPECT_EQ(openedBalanceWindow(), view) << "a second F2 brings the same view forward";
+}
+
+TEST_F(BalanceWindowTest, ContextMenuOfEveryReadoutOffersTheViewWithItsKey) {
+    for (QWidget* readout :
+         std::initializer_list<QWidget*>{form->St_tlak_l, form->St_tlak_r, form->St_tlak_dif,
+                                         form->St_otacky, form->St_teplota, form->St_napeti}) {
+        EXPECT_TRUE(readout->toolTip().contains(QStringLiteral("F2")));
+        ASSERT_EQ(readout->actions().size(), 1);
+        EXPECT_EQ(readout->actions()[0]->text(), QString::fromUtf8("Vyvážení a průběh..."));
+        EXPECT_EQ(readout->actions()[0]->shortcut(), QKeySequence(Qt::Key_F2));
+    }
+    QString shownItem;
+    QTimer::singleShot(200, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        shownItem = menu->actions().value(0)->text();
+        menu->actions().value(0)->trigger();
+        menu->close();
+    });
+    QWidget* readout = form->St_tlak_dif;
+    QContextMenuEvent click(QContextMenuEvent::Mouse, readout->rect().center(),
+                            readout->mapToGlobal(readout->rect().center()));
+    QApplication::sendEvent(readout, &click);
+    EXPECT_EQ(shownItem, QString::fromUtf8("Vyvážení a průběh..."));
+    ASSERT_TRUE(waitFor([] { return openedBalanceWindow() != nullptr; }));
+    EXPECT_TRUE(openedBalanceWindow()->isVisible());
+}
+
+// As the program's entry does after "--balance" on the command line.
+TEST_F(BalanceWindowTest, BalanceArgumentOpensTheViewAtStart) {
+    CommandLine commandLine = parseCommandLine({"--balance"}, "1.0");
+    ASSERT_TRUE(commandLine.balance);
+    ASSERT_FALSE(commandLine.exitStatus.has_value());
+    openBalanceView(*form);
+    ASSERT_NE(openedBalanceWindow(), nullptr);
+    EXPECT_TRUE(openedBalanceWindow()->isVisible());
+    EXPECT_TRUE(waitFor([] { return QApplication::activeWindow() == openedBalanceWindow(); }))
+        << "no panel waits: it takes the focus";
+}
+
+TEST_F(BalanceWindowTest, DigitsPercentageAndBarForAKnownStream) {
+    BalanceWindow* view = openUndamped();
+    struct Case {
+        const char* name;
+        int left;
+        int right;
+        const char* digits;
+        const char* percent;
+        bool towardLeft;
+        QColor color;
+    } cases[] = {
+        {"left higher, within the band", 52000, 51500, "0.50 kPa", "1.0 %", true,
+         BalanceBar::WithinColor},
+        {"right higher, out of the band", 51000, 52000, "-1.00 kPa", "-1.9 %", false,
+         BalanceBar::OutColor},
+        {"right a little higher, within", 51900, 52000, "-0.10 kPa", "-0.2 %", false,
+         BalanceBar::WithinColor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stream(c.left, c.right, 200);
+        ASSERT_TRUE(showsDigits(view, c.digits)) << view->differenceDigits->text().toStdString();
+        EXPECT_EQ(view->percentDigits->text(), QString::fromUtf8(c.percent));
+        ASSERT_TRUE(view->bar->barEnd().has_value());
+        EXPECT_EQ(*view->bar->barEnd() < 0, c.towardLeft);
+        EXPECT_EQ(view->bar->barColor(), c.color);
+        EXPECT_EQ(view->toleranceMark->text(),
+                  QString::fromUtf8(c.color == BalanceBar::WithinColor ? WithinToleranceText
+                                                                       : OutOfToleranceText));
+    }
+}
+
+TEST_F(BalanceWindowTest, UnitChangesTheDigitsNotTheReadoutsOrTheRecord) {
+    BalanceWindow* view = openUndamped();
+    view->unit->setCurrentIndex(view->unit->findText(QStringLiteral("hPa / mbar")));
+    stream(52000, 51500, 200);
+    EXPECT_TRUE(showsDigits(view, "5.0 hPa"));
+    EXPECT_EQ(form->St_tlak_dif->text(), QStringLiteral("500 Pa"));
+    EXPECT_EQ(view->tolerance->suffix(), QStringLiteral(" hPa"));
+    EXPECT_DOUBLE_EQ(view->tolerance->value(), 5.0);
+    view->unit->setCurrentIndex(view->unit->findText(QStringLiteral("mmHg")));
+    EXPECT_DOUBLE_EQ(view->tolerance->value(), 3.8) << "500 Pa, shown rounded";
+    view->damping->setValue(1);
+    view->span->setCurrentIndex(view->span->findText(QStringLiteral("60 s")));
+    EXPECT_EQ(view->model().settings().tolerancePascals, 500) << "other choices keep it exact";
+}
+
+TEST_F(BalanceWindowTest, SettledAfterASteadyStreamNotDuringARamp) {
+    BalanceWindow* view = openByKey();  // damping and settling time at their defaults
+    bool settledDuringRamp = false;
+    for (int i = 0; i < 150; ++i) {  // 3 s, 75 Pa a second
+        instrument->sendRaw(sentence(51000 + 15 * i / 10, 51000));
+        QTest::qWait(20);
+        settledDuringRamp |= !view->settledMark->text().isEmpty();
+    }
+    EXPECT_FALSE(settledDuringRamp);
+    stream(52000, 51500, 3000);
+    EXPECT_EQ(view->settledMark->text(), QString::fromUtf8("ustáleno"));
+    stream(52400, 51500, 100);
+    EXPECT_TRUE(waitFor([&] { return view->settledMark->text().isEmpty(); }))
+        << "out as soon as the difference leaves the band";
+}
+
+TEST_F(BalanceWindowTest, HoldKeepsTheExtremesUntilReset) {
+    BalanceWindow* view = openUndamped();
+    stream(52000, 51500, 200);
+    stream(51800, 51500, 200);
+    stream(52200, 51500, 200);
+    ASSERT_TRUE(showsDigits(view, "0.70 kPa"));
+    EXPECT_EQ(view->holdMaximum->text(), QStringLiteral("max 0.70 kPa"));
+    EXPECT_EQ(view->holdMinimum->text(), QStringLiteral("min 0.30 kPa"));
+    ASSERT_TRUE(activate(view));
+    QTest::keyClick(view, Qt::Key_R);
+    EXPECT_TRUE(waitFor([&] { return view->holdMaximum->text() == QStringLiteral("max - "); }));
+    stream(51600, 51500, 200);
+    EXPECT_TRUE(
+        waitFor([&] { return view->holdMaximum->text() == QStringLiteral("max 0.10 kPa"); }));
+    EXPECT_EQ(view->holdMinimum->text(), QStringLiteral("min 0.10 kPa"));
+}
+
+TEST_F(BalanceWindowTest, PauseStopsTheViewWhileTheRecordKeepsGrowing) {
+    BalanceWindow* view = openUndamped();
+    stream(52000, 51500, 200);
+    form->Tl_spustit_zaznam->click();
+    ASSERT_TRUE(form->Tl_zastavit_zaznam->isEnabled());
+    ASSERT_TRUE(activate(view));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_TRUE(view->paused());
+    EXPECT_FALSE(view->repainting());
+    EXPECT_EQ(view->pauseButton->text(), QString::fromUtf8("Pokračovat"));
+    QString frozen = view->differenceDigits->text();
+    uint64_t frames = view->frames();
+    std::size_t recordedBefore = readFileBytes(workDir / "QVzaznam.txt").size();
+    stream(53000, 51500, 500);
+    EXPECT_EQ(view->frames(), frames);
+    EXPECT_EQ(view->differenceDigits->text(), frozen);
+    EXPECT_EQ(form->St_tlak_dif->text(), QStringLiteral("1500 Pa")) << "the read-outs go on";
+    form->Tl_zastavit_zaznam->click();
+    EXPECT_GT(readFileBytes(workDir / "QVzaznam.txt").size(), recordedBefore + 20 * 40);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_FALSE(view->paused());
+    EXPECT_TRUE(showsDigits(view, "1.50 kPa"));
+}
+
+TEST_F(BalanceWindowTest, SilenceBlanksTheViewAndBreaksTheGraph) {
+    BalanceWindow* view = openUndamped();
+    stream(52000, 51500, 300);
+    ASSERT_TRUE(showsDigits(view, "0.50 kPa"));
+    ASSERT_TRUE(waitFor([&] { return form->St_tlak_dif->text() == QStringLiteral("- "); }, 5000));
+    EXPECT_TRUE(showsDigits(view, "- "));
+    EXPECT_EQ(view->percentDigits->text(), QStringLiteral("- "));
+    EXPECT_EQ(view->bar->barColor(), BalanceBar::NoReadingColor);
+    EXPECT_FALSE(view->bar->barEnd().has_value());
+    EXPECT_TRUE(view->settledMark->text().isEmpty());
+    stream(52100, 51500, 300);
+    ASSERT_TRUE(showsDigits(view, "0.60 kPa"));
+    QCPGraph* difference = curveNamed(view->graph, QStringLiteral("L - P"));
+    ASSERT_NE(difference, nullptr);
+    std::vector<double> values;
+    for (auto point = difference->data()->constBegin(); point != difference->data()->constEnd();
+         ++point) {
+        values.push_back(point->value);
+    }
+    auto gap = std::find_if(values.begin(), values.end(), [](double v) { return std::isnan(v); });
+    ASSERT_NE(gap, values.end()) << "no line is drawn across the silence";
+    EXPECT_NEAR(*(gap - 1), 0.5, 1e-9);
+    EXPECT_NEAR(*(gap + 1), 0.6, 1e-9);
+}
+
+TEST_F(BalanceWindowTest, SettingsPersistAcrossARestart) {
+    BalanceWindow* view = openByKey();
+    view->unit->setCurrentIndex(view->unit->findText(QStringLiteral("Pa")));
+    view->tolerance->setValue(300);
+    view->span->setCurrentIndex(view->span->findText(QStringLiteral("120 s")));
+    view->damping->setValue(1.2);
+    view->settleTime->setValue(3);
+    view->rpmCurve->setChecked(true);
+    QPointer<BalanceWindow> closed = view;
+    view->close();
+    EXPECT_TRUE(waitFor([&] { return closed.isNull(); }))
+        << "closing deletes it: nothing is left running";
+    EXPECT_TRUE(std::filesystem::exists(config.path() / "quovera" / "balance.ini"));
+    EXPECT_FALSE(std::filesystem::exists(workDir / "balance.ini"));
+    std::string settingsFile = readFileBytes(workDir / "QVconfig.txt");
+    form.reset();
+    EXPECT_EQ(readFileBytes(workDir / "QVconfig.txt").find("balance"), std::string::npos);
+    startWindow();
+    view = openByKey();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->unit->currentText(), QStringLiteral("Pa"));
+    EXPECT_DOUBLE_EQ(view->tolerance->value(), 300);
+    EXPECT_EQ(view->span->currentText(), QStringLiteral("120 s"));
+    EXPECT_DOUBLE_EQ(view->damping->value(), 1.2);
+    EXPECT_DOUBLE_EQ(view->settleTime->value(), 3);
+    EXPECT_TRUE(view->rpmCurve->isChecked());
+    EXPECT_EQ(view->model().settings().tolerancePascals, 300);
+}
+
+TEST_F(BalanceWindowTest, KeysOfTheView) {
+    BalanceWindow* view = openByKey();
+    ASSERT_TRUE(activate(view));
+    QTest::keyClick(view, Qt::Key_F11);
+    EXPECT_TRUE(view->isFullScreen());
+    QTest::keyClick(view, Qt::Key_F11);
+    EXPECT_FALSE(view->isFullScreen());
+    QPointer<BalanceWindow> closed = view;
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(openedBalanceWindow(), nullptr);
+    EXPECT_EQ(RegisteredReadingObserver, nullptr) << "closed, it takes no more readings";
+    openBalanceView(*form);  // before Qt has deleted the closed one
+    BalanceWindow* reopened = openedBalanceWindow();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->isVisible());
+    EXPECT_EQ(RegisteredReadingObserver, reopened);
+    EXPECT_TRUE(waitFor([&] { return closed.isNull(); }));
+    EXPECT_EQ(openedBalanceWindow(), reopened);
+}
+
+TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnounced) {
+    BalanceWindow* view = openUndamped();
+    stream(52000, 51500, 200);
+    ASSERT_TRUE(showsDigits(view, "0.50 kPa"));
+    struct Case {
+        QWidget* widget;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {view->differenceDigits, "rozdíl L - P", "0.50 kPa"},
+        {view->percentDigits, "rozdíl v procentech průměru", "1.0 %"},
+        {view->holdMaximum, "maximum rozdílu", "max 0.50 kPa"},
+        {view->holdMinimum, "minimum rozdílu", "min 0.50 kPa"},
+        {view->toleranceMark, "tolerance", "v toleranci"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(accessibleName(c.widget), QString::fromUtf8(c.name));
+        EXPECT_EQ(accessibleValue(c.widget), QString::fromUtf8(c.value)) << c.name;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(c.widget)->text(QAccessible::Value),
+                  QString::fromUtf8(c.value));
+    }
+    static std::vector<std::pair<QObject*, QAccessible::Event>> events;
+    events.clear();
+    setAccessibilityActive(true);
+    QAccessible::UpdateHandler former = QAccessible::installUpdateHandler(
+        [](QAccessibleEvent* event) { events.emplace_back(event->object(), event->type()); });
+    stream(52200, 51500, 200);  // value changes only
+    stream(53000, 51500, 300);  // out of the band
+    ASSERT_TRUE(showsDigits(view, "1.50 kPa"));
+    QAccessible::installUpdateHandler(former);
+    setAccessibilityActive(false);
+    int alerts = 0;
+    for (const auto& [object, type] : events) {
+        EXPECT_NE(object, view->differenceDigits) << type;
+        EXPECT_NE(object, view->percentDigits) << type;
+        alerts += object == view->toleranceMark && type == QAccessible::Alert;
+    }
+    EXPECT_EQ(alerts, 1);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             view->damping, view->span, view->unit, view->tolerance, view->settleTime,
+             view->rpmCurve, view->resetButton, view->pauseButton}) {
+        EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->metaObject()->className();
+        EXPECT_FALSE(accessibleName(control).isEmpty()) << control->metaObject()->className();
+    }
+}
+
+// The offscreen platform activates every window it shows; the desktop platforms honour a show
+// without activation, which is what is checked here.
+TEST_F(BalanceWindowTest, AWaitingPanelKeepsTheFocus) {
+    form->Panel1->show();
+    openBalanceView(*form);
+    ASSERT_NE(openedBalanceWindow(), nullptr);
+    EXPECT_TRUE(openedBalanceWindow()->isVisible());
+    EXPECT_TRUE(openedBalanceWindow()->testAttribute(Qt::WA_ShowWithoutActivating));
+    openedBalanceWindow()->close();
+    ASSERT_TRUE(waitFor([] { return openedBalanceWindow() == nullptr; }));
+    form->Panel1->hide();
+    openBalanceView(*form);
+    EXPECT_FALSE(openedBalanceWindow()->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(waitFor([] { return QApplication::activeWindow() == openedBalanceWindow(); }));
+}
+
+TEST_F(BalanceWindowTest, NoRepaintWhileMinimisedOrHidden) {
+    BalanceWindow* view = openUndamped();
+    EXPECT_TRUE(view->repainting());
+    view->showMinimized();
+    EXPECT_TRUE(waitFor([&] { return !view->repainting(); }));
+    view->showNormal();
+    EXPECT_TRUE(waitFor([&] { return view->repainting(); }));
+    view->hide();
+    EXPECT_FALSE(view->repainting());
+}
+
+}  // namespace
