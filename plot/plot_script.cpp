@@ -78,8 +78,11 @@ private:
     // joins both plots on the right-hand axis.
     void writePressurePlots() {
         const std::string style = timeAxis_ ? " with lines" : "";
-        const std::string speedOnRight =
-            timeAxis_ ? "," + series("5", " with lines lc 3 title \"otacky\" axes x1y2") : "";
+        std::string speedOnRight;
+        if (timeAxis_) {
+            speedOnRight = ',';
+            speedOnRight += series("5", " with lines lc 3 title \"otacky\" axes x1y2");
+        }
 
         window(1, "tlaky ");
         line("set title \"MAP abs.\"");
@@ -176,5 +179,8 @@ std::string plotScriptPath(std::string_view workingDirectory, PathConvention con
 }
 
 std::string shellExecuteParameter(std::string_view workingDirectory) {
-    return "\"" + plotScriptPath(workingDirectory, PathConvention::Windows) + "\"";
+    std::string parameter = "\"";
+    parameter += plotScriptPath(workingDirectory, PathConvention::Windows);
+    parameter += '"';
+    return parameter;
 }

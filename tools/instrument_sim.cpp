@@ -110,7 +110,8 @@ std::string junkCandidate(std::minstd_rand& random) {
         case 4:
             return (random() % 2) ? "\r" : "\n";
         case 5:  // lone CR and LF inside lines that fail anyway
-            return (random() % 2) ? "\r" + sentence.substr(1) : "\n" + sentence.substr(0, 40);
+            return (random() % 2) ? sentence.substr(1).insert(0, 1, '\r')
+                                  : sentence.substr(0, 40).insert(0, 1, '\n');
         default:
             return sentence.substr(1);
     }
