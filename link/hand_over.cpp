@@ -15,7 +15,9 @@ void HandOver::synchronize(std::function<void()> call) {
             return;
         }
         queue_.push_back(&pending);
-        wake = wake_;
+        if (!awaitingFollowUp_) {
+            wake = wake_;
+        }
     }
     changed_.notify_all();
     if (wake) {
@@ -35,6 +37,7 @@ bool HandOver::runOne(std::unique_lock<std::mutex>& lock) {
     Pending* pending = queue_.front();
     queue_.pop_front();
     running_ = pending;
+    followUpExpected_ = false;
     lock.unlock();
     std::exception_ptr failure;
     try {
@@ -48,6 +51,8 @@ bool HandOver::runOne(std::unique_lock<std::mutex>& lock) {
         pending->failure = failure;
         pending->finished = true;
     }
+    // An announced follow-up is taken without a wake: the UI thread goes on to wait for it.
+    awaitingFollowUp_ = followUpExpected_;
     // Notified with the lock released, so that the woken worker does not sleep again at once
     // waiting for the lock: one wake-up instead of two.
     lock.unlock();
@@ -58,8 +63,22 @@ bool HandOver::runOne(std::unique_lock<std::mutex>& lock) {
 
 void HandOver::runPending() {
     std::unique_lock lock(mutex_);
-    while (runOne(lock)) {
+    while (runOne(lock) || awaitFollowUp(lock)) {
     }
+}
+
+void HandOver::expectFollowUp() {
+    std::lock_guard lock(mutex_);
+    followUpExpected_ = true;
+}
+
+bool HandOver::awaitFollowUp(std::unique_lock<std::mutex>& lock) {
+    if (!awaitingFollowUp_) {
+        return false;
+    }
+    changed_.wait_for(lock, followUpWait_, [this] { return !queue_.empty() || abandoned_; });
+    awaitingFollowUp_ = false;
+    return !queue_.empty();
 }
 
 void HandOver::serviceUntil(const std::function<bool()>& done) {
@@ -69,6 +88,7 @@ void HandOver::serviceUntil(const std::function<bool()>& done) {
             continue;
         }
         if (done()) {
+            awaitingFollowUp_ = false;  // a later call is woken for again
             return;
         }
         changed_.wait(lock);

@@ -45,7 +45,12 @@ void Tvlakno_com::pass() {
     LastLine = link_.receiveTerminated(WorkerReceiveTimeoutMs, "\r\n", code);
     if (code == SerialOk && isTelemetrySentence(LastLine)) {
         bool decoded = false;
-        handOver([this, &decoded] { decoded = calls_.decodeSentence(LastLine); });
+        handOver([this, &decoded] {
+            decoded = calls_.decodeSentence(LastLine);
+            if (decoded) {
+                handOver_.expectFollowUp();
+            }
+        });
         if (decoded) {
             handOver(calls_.writeRecordLine);
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -49,6 +50,71 @@ TEST(HandOver, RunPendingRunsWhatIsQueuedAndReturns) {
     EXPECT_EQ(calls, 1);
     handOver.runPending();  // nothing queued: returns at once
     EXPECT_EQ(calls, 1);
+}
+
+// The worker hands over two calls, one after the other; the first may announce the second.
+struct TwoCalls {
+    explicit TwoCalls(bool announced) : handOver(std::chrono::seconds(60)) {
+        handOver.setWake([this] { ++wakes; });
+        worker = std::thread([this, announced] {
+            handOver.synchronize([this, announced] {
+                ++calls;
+                if (announced) {
+                    handOver.expectFollowUp();
+                }
+            });
+            handOver.synchronize([this] { ++calls; });
+        });
+        while (wakes == 0) {
+            std::this_thread::yield();
+        }
+    }
+    void serviceBoth() {
+        while (calls < 2) {
+            handOver.runPending();
+        }
+        worker.join();
+    }
+
+    HandOver handOver;  // a generous follow-up wait: the worker's second call comes within it
+    std::atomic<int> wakes{0};
+    std::atomic<int> calls{0};
+    std::thread worker;
+};
+
+TEST(HandOver, AnAnnouncedFollowUpRunsInTheSameRunPendingWithoutAWake) {
+    TwoCalls two(true);
+    two.handOver.runPending();
+    EXPECT_EQ(two.calls, 2);
+    two.serviceBoth();
+    EXPECT_EQ(two.wakes, 1);
+}
+
+TEST(HandOver, EachCallWithoutAnAnnouncementIsWokenFor) {
+    TwoCalls two(false);
+    two.serviceBoth();
+    EXPECT_EQ(two.wakes, 2);
+}
+
+TEST(HandOver, AnAnnouncedFollowUpThatDoesNotComeEndsTheWaitAtItsBound) {
+    HandOver handOver(std::chrono::milliseconds(20));
+    std::atomic<bool> queued{false};
+    handOver.setWake([&queued] { queued = true; });
+    std::thread worker([&] { handOver.synchronize([&] { handOver.expectFollowUp(); }); });
+    while (!queued) {
+        std::this_thread::yield();
+    }
+    handOver.runPending();  // returns: the worker hands nothing more over
+    worker.join();
+    queued = false;
+    int calls = 0;
+    std::thread later([&] { handOver.synchronize([&calls] { ++calls; }); });
+    while (!queued) {
+        std::this_thread::yield();
+    }
+    handOver.runPending();
+    later.join();
+    EXPECT_EQ(calls, 1);  // a later call is woken for again
 }
 
 TEST(HandOver, WithTheUiSideGoneQueuedAndLaterCallsReturnWithoutRunning) {

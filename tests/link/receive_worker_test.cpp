@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -44,10 +45,12 @@ protected:
         serviceUntil([&] { return decoded.size() >= count; });
     }
 
-    void serviceUntil(const std::function<bool()>& done) {
+    void serviceUntil(const std::function<bool()>& done) { serviceUntil(handOver, done); }
+
+    static void serviceUntil(HandOver& uiSide, const std::function<bool()>& done) {
         auto giveUp = Clock::now() + 10s;
         while (!done() && Clock::now() < giveUp) {
-            handOver.runPending();
+            uiSide.runPending();
             std::this_thread::sleep_for(1ms);
         }
     }
@@ -70,6 +73,18 @@ TEST_F(ReceiveWorkerTest, HandsOverDecodeThenRecordForEachAcceptedSentence) {
     EXPECT_EQ(decoded, (std::vector<std::string>{Good, Good}));
     EXPECT_EQ(recordLines, 2);
     EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(ReceiveWorkerTest, ADecodedSentenceAnnouncesItsRecordCallSoBothRunOnOneWake) {
+    HandOver patient(10s);  // a generous wait for the announced call
+    std::atomic<int> wakes{0};
+    patient.setWake([&wakes] { ++wakes; });
+    Tvlakno_com worker(link, patient, calls, "COM4");
+    instrument.sim->sendRaw(Good + "\r\n" + BadField + "\r\n");
+    serviceUntil(patient, [this] { return decoded.size() >= 2; });
+    worker.stop();
+    EXPECT_EQ(recordLines, 1);
+    EXPECT_EQ(wakes, 2);  // one per sentence: the bad one hands nothing more over
 }
 
 TEST_F(ReceiveWorkerTest, ABadFieldDropsTheSentenceAndReceptionGoesOn) {
