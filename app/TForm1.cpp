@@ -7,6 +7,7 @@
 #include "app/balance_entry.h"
 #include "app/error_box.h"
 #include "app/settings_file.h"
+#include "link/readouts.h"
 #include "recording/recorder.h"
 
 TForm1* Form1 = nullptr;
@@ -107,7 +108,7 @@ void TForm1::createControls() {
     createInstrumentGroup();
     createPanels();
     Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
+    Timer1->setInterval(NoReadingAfter);
     Timer1->start();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <optional>
@@ -18,6 +19,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 Clock::time_point LastPainted;
+Clock::duration PaintedPeriod;  // the painting period when the read-outs were last painted
+Clock::time_point LastDecoded;
 QPointer<QTimer> PaintLater;
 
 std::array<TReadout*, 6> readouts() {
@@ -39,6 +42,7 @@ void paintReadouts() {
         readout->paintPending();
     }
     LastPainted = Clock::now();
+    PaintedPeriod = paintingPeriod();
 }
 
 QTimer* paintLater() {
@@ -57,12 +61,16 @@ QTimer* paintLater() {
 // within 28 ms; a faster stream is painted once a period, the latest texts winning.
 void paintSoon() {
     QTimer* timer = paintLater();
-    const Clock::duration period = paintingPeriod();
-    if (Clock::now() - LastPainted >= period) {
+    if (Clock::now() - LastPainted >= PaintedPeriod) {
         paintReadouts();
     } else if (!timer->isActive()) {
-        timer->start(std::chrono::duration_cast<std::chrono::milliseconds>(period));
+        timer->start(std::chrono::duration_cast<std::chrono::milliseconds>(PaintedPeriod));
     }
+}
+
+std::chrono::milliseconds watchdogTimeLeft() {
+    return std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(
+                                                      LastDecoded + NoReadingAfter - Clock::now()));
 }
 
 }  // namespace
@@ -72,7 +80,7 @@ bool DecodeSentence(const std::string& sentence) {
     if (!reading) {
         return false;
     }
-    Form1->Timer1->start();  // restarts the 1000 ms count
+    LastDecoded = Clock::now();  // restarts the watchdog's count
     PressureLeft = reading->pressureLeft;
     PressureRight = reading->pressureRight;
     Rpm = reading->rpm;
@@ -88,7 +96,16 @@ bool DecodeSentence(const std::string& sentence) {
     return true;
 }
 
+// Restarting the timer with every sentence would unregister and register it 72 times a second;
+// instead a timer that fires within a second of the last sentence is set to the rest of it.
 void TForm1::Timer1Timer() {
+    if (std::chrono::milliseconds left = watchdogTimeLeft(); left.count() > 0) {
+        Timer1->start(left);
+        return;
+    }
+    if (Timer1->intervalAsDuration() != NoReadingAfter) {
+        Timer1->start(NoReadingAfter);
+    }
     if (PaintLater) {
         PaintLater->stop();
     }

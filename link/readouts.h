@@ -1,8 +1,12 @@
 #pragma once
 // The live read-outs: what the worker's first handed-over call does with a sentence.
+#include <chrono>
 #include <string>
 
-// UI thread: restarts the watchdog, stores the sentence's fields in the latest readings and
+// The read-outs are blanked when no sentence has been decoded for this long.
+inline constexpr std::chrono::milliseconds NoReadingAfter{1000};
+
+// UI thread: restarts the watchdog's count, stores the sentence's fields in the latest readings and
 // writes the six read-outs' texts; they are painted at most once every two frames of the
 // screen, each within two frames, the latest texts winning. A sentence with a field that does not
 // convert is dropped whole (false): nothing changes, and the watchdog blanks the read-outs if no

@@ -13,6 +13,7 @@
 
 #include "app/settings.h"
 #include "link/number_format.h"
+#include "link/reading_observer.h"
 #include "link/readings.h"
 #include "link/readouts.h"
 #include "link/receive_worker.h"
@@ -187,6 +188,29 @@ TEST_F(ReadoutsTest, BlankAfterASecondOfSilenceAndBackWithTheNextSentence) {
     auto shown = texts();
     EXPECT_EQ(shown[0], "1100 Pa");
     EXPECT_EQ(shown[5], "12.6 V");
+}
+
+struct BlankCounter : ReadingObserver {
+    BlankCounter() { RegisteredReadingObserver = this; }
+    ~BlankCounter() { RegisteredReadingObserver = nullptr; }
+    void readingDecoded(const Reading&) override {}
+    void readingsBlanked() override { ++blanks; }
+    int blanks = 0;
+};
+
+TEST_F(ReadoutsTest, SentencesUnderASecondApartNeverBlankAndTheLastOneCountsTheSecond) {
+    BlankCounter counter;
+    auto lastSent = std::chrono::steady_clock::now();
+    for (int i = 0; i < 8; ++i) {  // 2.8 s of sentences 350 ms apart
+        ASSERT_TRUE(showsAfter(sentence("  " + std::to_string(1000 + i), "  1250", " 25.3", "12.6",
+                                        "  850")));
+        lastSent = std::chrono::steady_clock::now();
+        waitFor([] { return false; }, 350);
+    }
+    EXPECT_EQ(counter.blanks, 0);
+    ASSERT_TRUE(waitFor([&] { return counter.blanks > 0; }, 5000));
+    EXPECT_GE(std::chrono::steady_clock::now() - lastSent, std::chrono::milliseconds(900));
+    EXPECT_EQ(form->St_tlak_l->text(), "- ");
 }
 
 bool isLime(QRgb pixel) {
