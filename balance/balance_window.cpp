@@ -58,6 +58,14 @@ void setText(QLabel* label, const QString& text) {
     }
 }
 
+// A cosmetic pen is stroked by Qt's fast line drawing; a wide pen of any other kind is outlined
+// as a polygon, at several times the cost.
+QPen curvePen(const QColor& color, int width) {
+    QPen pen(color, width);
+    pen.setCosmetic(true);
+    return pen;
+}
+
 // The graph's value range around the values, never flat.
 QCPRange paddedRange(double low, double high, double least) {
     double pad = std::max((high - low) * 0.1, least);
@@ -124,6 +132,7 @@ void BalanceWindow::createGraph() {
     graph = new QCustomPlot(this);
     graph->setAccessibleName(QString::fromUtf8("průběh L, P a rozdílu"));
     graph->setNotAntialiasedElements(QCP::aeAll);  // cheaper, and sharp enough for lines
+    graph->setPlottingHint(QCP::phFastPolylines);
     differenceRect_ = new QCPAxisRect(graph);
     graph->plotLayout()->addElement(1, 0, differenceRect_);
     graph->plotLayout()->setRowStretchFactor(1, 0.6);
@@ -139,17 +148,17 @@ void BalanceWindow::createGraph() {
             qOverload<const QCPRange&>(&QCPAxis::setRange));
     leftGraph_ = graph->addGraph(graph->xAxis, graph->yAxis);
     leftGraph_->setName(QStringLiteral("L"));
-    leftGraph_->setPen(QPen(QColor(0, 90, 200), 2));
+    leftGraph_->setPen(curvePen(QColor(0, 90, 200), 2));
     rightGraph_ = graph->addGraph(graph->xAxis, graph->yAxis);
     rightGraph_->setName(QStringLiteral("P"));
-    rightGraph_->setPen(QPen(QColor(200, 30, 30), 2));
+    rightGraph_->setPen(curvePen(QColor(200, 30, 30), 2));
     rpmGraph_ = graph->addGraph(graph->xAxis, graph->yAxis2);
     rpmGraph_->setName(QString::fromUtf8("otáčky"));
-    rpmGraph_->setPen(QPen(QColor(120, 120, 120), 1));
+    rpmGraph_->setPen(curvePen(QColor(120, 120, 120), 1));
     graph->yAxis2->setLabel(QString::fromUtf8("otáčky [rpm]"));
     differenceGraph_ = graph->addGraph(time, difference);
     differenceGraph_->setName(QStringLiteral("L - P"));
-    differenceGraph_->setPen(QPen(QColor(0, 130, 0), 2));
+    differenceGraph_->setPen(curvePen(QColor(0, 130, 0), 2));
     graph->legend->setVisible(true);
     graph->legend->setBrush(QColor(255, 255, 255, 190));  // the curves show through
     graph->axisRect(0)->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
@@ -421,7 +430,7 @@ void BalanceWindow::drawFrame() {
     if (frames_ % FramesPerGraph == 1 || graphDirty_) {
         graphDirty_ = false;
         setGraphRanges(now);
-        graph->replot();
+        graph->replot(QCustomPlot::rpQueuedRefresh);  // painted with the frame's repaint
     }
 }
 
