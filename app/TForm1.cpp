@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QPalette>
+#include <cstdio>
 
 #include "app/balance_entry.h"
 #include "app/error_box.h"
@@ -250,10 +251,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
     try {
         FormClose();
     } catch (const std::exception& error) {
-        showErrorBox(this, QString::fromStdString(error.what()));
-        event->ignore();
-        return;
+        if (!unattended_) {
+            showErrorBox(this, QString::fromStdString(error.what()));
+            event->ignore();
+            return;
+        }
+        std::fprintf(stderr, "quovera: %s\n", error.what());
     }
     cancelRecordingStart();
     event->accept();
+}
+
+void TForm1::closeUnattended() {
+    unattended_ = true;
+    close();
+    unattended_ = false;
 }

@@ -88,10 +88,16 @@ public:
     void Tl_ne1Click();
     void Tl_zobrazitClick();
 
+    // Closes the window when nobody is there to answer (the session ends): a settings file that
+    // cannot be written is reported on stderr and does not keep the window open.
+    void closeUnattended();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool unattended_ = false;
+
     void createControls();
     void createReadouts();
     void createRecordingGroup();

@@ -2,10 +2,10 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <QWidget>
 #include <cerrno>
 #include <csignal>
 
+#include "app/TForm1.h"
 #include "app/shutdown_signals.h"
 
 namespace {
@@ -28,7 +28,7 @@ void drainSignalPipe() {
 
 }  // namespace
 
-void closeOnTerminationSignals(QWidget& window) {
+void closeOnTerminationSignals(TForm1& window) {
     std::signal(SIGPIPE, SIG_IGN);
     if (SignalPipe[0] < 0 && pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         return;
@@ -36,7 +36,7 @@ void closeOnTerminationSignals(QWidget& window) {
     auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, &window);
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
         drainSignalPipe();
-        window.close();
+        window.closeUnattended();
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;

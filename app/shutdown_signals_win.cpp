@@ -2,4 +2,4 @@
 
 // On Windows the end of a session reaches the program as window messages, not as signals, and
 // there is neither SIGHUP nor SIGPIPE.
-void closeOnTerminationSignals(QWidget&) {}
+void closeOnTerminationSignals(TForm1&) {}

@@ -297,6 +297,18 @@ TEST_F(ProgramEnd, SigtermAndSighupCloseTheRecordingWriteTheSettingsAndFreeThePo
     }
 }
 
+// Nobody is there to answer an error box when the session ends.
+TEST_F(ProgramEnd, SigtermEndsTheProgramEvenWhenTheSettingsCannotBeWritten) {
+    std::filesystem::remove(root / "work" / "QVconfig.txt");
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startRecording());
+    ASSERT_NO_FATAL_FAILURE(recordSentences());
+    std::filesystem::create_directory(root / "work" / "QVconfig.txt");  // cannot be written
+    int status = endWith([&] { kill(program->pid(), SIGTERM); });
+    EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    expectEveryLineAndThePortFree();
+}
+
 TEST_F(ProgramEnd, ADyingDisplayEndsTheProgramWithEveryLineAndThePortFree) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startRecording());
