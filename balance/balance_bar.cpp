@@ -13,6 +13,7 @@ const QColor BalanceBar::OutColor(230, 120, 0);
 const QColor BalanceBar::NoReadingColor(150, 150, 150);
 
 BalanceBar::BalanceBar(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the backdrop covers every pixel
     setMinimumHeight(48);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAccessibleName(QString::fromUtf8("sloupec vyvážení"));
@@ -39,9 +40,25 @@ void BalanceBar::display(const BalanceFrame& frame, PressureUnit unit) {
     if (looksTheSame(frame, unit)) {
         return;
     }
+    const BalanceFrame before = frame_;
     frame_ = frame;
     unit_ = unit;
-    update();
+    update(changedArea(before));
+}
+
+// A bar end that moved on the same backdrop repaints only the stretch between the two ends.
+QRect BalanceBar::changedArea(const BalanceFrame& before) const {
+    bool sameBackdrop =
+        before.hasReading && frame_.hasReading && before.range == frame_.range &&
+        before.tolerance == frame_.tolerance && before.withinTolerance == frame_.withinTolerance &&
+        before.holdMinimum == frame_.holdMinimum && before.holdMaximum == frame_.holdMaximum &&
+        !backdrop_.isNull() && backdropKey_.size == size();
+    if (!sameBackdrop) {
+        return rect();
+    }
+    auto [left, right] = std::minmax(xOf(before.difference, area_), xOf(frame_.difference, area_));
+    return QRect(static_cast<int>(left) - 2, area_.top(), static_cast<int>(right - left) + 5,
+                 area_.height() + 1);
 }
 
 QColor BalanceBar::barColor() const {
@@ -64,29 +81,56 @@ double BalanceBar::xOf(double difference, const QRect& area) const {
     return area.center().x() + share * area.width() / 2.0;
 }
 
-void BalanceBar::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+// What changes only with the size, the range, the band, the unit or the reading's presence is
+// drawn once into a pixmap: the face, the band, the frame, "L", "P" and the range's texts cost
+// more to draw than the rest.
+void BalanceBar::prepareBackdrop() {
+    const qreal ratio = devicePixelRatioF();
+    BackdropKey key{size(), ratio, frame_.hasReading, frame_.range, frame_.tolerance, unit_};
+    if (!backdrop_.isNull() && key == backdropKey_) {
+        return;
+    }
+    backdropKey_ = key;
+    backdrop_ = QPixmap(size() * ratio);
+    backdrop_.setDevicePixelRatio(ratio);
+    backdrop_.fill(palette().color(QPalette::Window));
+    QPainter painter(&backdrop_);
     QFont font = painter.font();
     font.setPixelSize(std::clamp(height() / 4, 11, 48));
     font.setBold(true);
     painter.setFont(font);
     int sideWidth = painter.fontMetrics().horizontalAdvance(QStringLiteral("W")) * 2;
-    QRect area = rect().adjusted(sideWidth, 2, -sideWidth, -painter.fontMetrics().height() - 2);
+    area_ = rect().adjusted(sideWidth, 2, -sideWidth, -painter.fontMetrics().height() - 2);
     bool live = frame_.hasReading;
-    painter.fillRect(area, live ? QColor(250, 250, 250) : QColor(225, 225, 225));
-    double bandLeft = xOf(frame_.tolerance, area);
-    double bandRight = xOf(-frame_.tolerance, area);
-    painter.fillRect(QRectF(bandLeft, area.top(), bandRight - bandLeft, area.height()),
+    painter.fillRect(area_, live ? QColor(250, 250, 250) : QColor(225, 225, 225));
+    double bandLeft = xOf(frame_.tolerance, area_);
+    double bandRight = xOf(-frame_.tolerance, area_);
+    painter.fillRect(QRectF(bandLeft, area_.top(), bandRight - bandLeft, area_.height()),
                      live ? QColor(200, 240, 200) : QColor(205, 205, 205));
-    if (live) {
-        double end = xOf(frame_.difference, area);
-        double zero = area.center().x();
-        QRectF bar(std::min(zero, end), area.top() + area.height() * 0.2, std::abs(end - zero),
-                   area.height() * 0.6);
-        painter.fillRect(bar, barColor());
+    paintScale(painter, area_);
+}
+
+void BalanceBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
+        backdrop_ = QPixmap();
     }
-    paintHold(painter, area);
-    paintScale(painter, area);
+    QWidget::changeEvent(event);
+}
+
+void BalanceBar::paintEvent(QPaintEvent*) {
+    prepareBackdrop();
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, backdrop_);
+    if (frame_.hasReading) {
+        double end = xOf(frame_.difference, area_);
+        double zero = area_.center().x();
+        QRectF bar(std::min(zero, end), area_.top() + area_.height() * 0.2, std::abs(end - zero),
+                   area_.height() * 0.6);
+        painter.fillRect(bar, barColor());
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+        painter.drawLine(area_.center().x(), area_.top(), area_.center().x(), area_.bottom());
+    }
+    paintHold(painter, area_);
     emit painted();
 }
 

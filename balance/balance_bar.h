@@ -2,6 +2,7 @@
 // The centre-zero balance bar of L - P: zero in the middle, "L" at the left end and "P" at the
 // right, the bar growing toward the side whose pressure is higher; the tolerance band around
 // zero, the bar green inside it; the hold as two marks; all grey without a reading.
+#include <QPixmap>
 #include <QWidget>
 
 #include "balance/balance_model.h"
@@ -29,13 +30,29 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    struct BackdropKey {
+        QSize size;
+        qreal ratio = 0;
+        bool hasReading = false;
+        double range = 0;
+        double tolerance = 0;
+        PressureUnit unit = PressureUnit::kPa;
+        bool operator==(const BackdropKey&) const = default;
+    };
+
     bool looksTheSame(const BalanceFrame& frame, PressureUnit unit) const;
+    QRect changedArea(const BalanceFrame& before) const;
+    void prepareBackdrop();
     double xOf(double difference, const QRect& area) const;
     void paintScale(QPainter& painter, const QRect& area) const;
     void paintHold(QPainter& painter, const QRect& area) const;
 
     BalanceFrame frame_;
     PressureUnit unit_ = PressureUnit::kPa;
+    QPixmap backdrop_;
+    BackdropKey backdropKey_;
+    QRect area_;
 };

@@ -411,8 +411,9 @@ void BalanceWindow::updateTimer() {
     }
 }
 
-// One frame: the texts, the bar and the graph, from the model as it is now. Skipped while
-// nothing new has come, except every QuietFrameSeconds so that the graph moves on.
+// One frame: the bar, and on every FramesPerGraph-th frame the texts and the graph, from the
+// model as it is now. Skipped while nothing new has come, except every QuietFrameSeconds so that
+// the graph moves on.
 void BalanceWindow::drawFrame() {
     double now = secondsNow();
     bool fresh = model_.history().added() != drawnEntries_;
@@ -423,12 +424,12 @@ void BalanceWindow::drawFrame() {
     redraw_ = false;
     lastDrawn_ = now;
     ++frames_;
-    showTexts();
     readingsInBar_ = model_.readings();
     bar->display(model_.frame(), model_.settings().unit);
     addNewSamplesToGraph(now);
     if (frames_ % FramesPerGraph == 1 || graphDirty_) {
         graphDirty_ = false;
+        showTexts();
         setGraphRanges(now);
         graph->replot(QCustomPlot::rpQueuedRefresh);  // painted with the frame's repaint
     }
