@@ -133,6 +133,9 @@ void BalanceWindow::createGraph() {
     graph->setAccessibleName(QString::fromUtf8("průběh L, P a rozdílu"));
     graph->setNotAntialiasedElements(QCP::aeAll);  // cheaper, and sharp enough for lines
     graph->setPlottingHint(QCP::phFastPolylines);
+    // Nothing is drawn on the overlay: as a logical layer it shares the one paint buffer of the
+    // others, which is then the only one cleared and copied at each replot.
+    graph->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     differenceRect_ = new QCPAxisRect(graph);
     graph->plotLayout()->addElement(1, 0, differenceRect_);
     graph->plotLayout()->setRowStretchFactor(1, 0.6);
@@ -411,9 +414,9 @@ void BalanceWindow::updateTimer() {
     }
 }
 
-// One frame: the bar, and on every FramesPerGraph-th frame the texts and the graph, from the
-// model as it is now. Skipped while nothing new has come, except every QuietFrameSeconds so that
-// the graph moves on.
+// One frame: the bar, every FramesPerText-th frame the texts, every FramesPerGraph-th the graph,
+// from the model as it is now. Skipped while nothing new has come, except every
+// QuietFrameSeconds so that the graph moves on.
 void BalanceWindow::drawFrame() {
     double now = secondsNow();
     bool fresh = model_.history().added() != drawnEntries_;
@@ -427,9 +430,11 @@ void BalanceWindow::drawFrame() {
     readingsInBar_ = model_.readings();
     bar->display(model_.frame(), model_.settings().unit);
     addNewSamplesToGraph(now);
+    if (frames_ % FramesPerText == 1 || graphDirty_) {
+        showTexts();
+    }
     if (frames_ % FramesPerGraph == 1 || graphDirty_) {
         graphDirty_ = false;
-        showTexts();
         setGraphRanges(now);
         graph->replot(QCustomPlot::rpQueuedRefresh);  // painted with the frame's repaint
     }

@@ -27,10 +27,12 @@ public:
     // Frames a second of the bar: smooth enough for a bar that follows a screw being turned, and
     // few enough that the view adds little to what the program costs.
     static constexpr int FramesPerSecond = 25;
-    // The digits, the marks and the graph are drawn every fifth frame (5 times a second): digits
-    // that change faster cannot be read, and at 30 s across the window the graph moves a few
-    // pixels a step; drawing the graph costs three times as much as the rest.
-    static constexpr int FramesPerGraph = 5;
+    // The digits and the marks are drawn every fifth frame (5 times a second): digits that change
+    // faster cannot be read.
+    static constexpr int FramesPerText = 5;
+    // The graph is drawn every tenth frame (2.5 times a second): at 30 s across the window it
+    // moves a few pixels a step, and one drawing costs as much as a second of bar frames.
+    static constexpr int FramesPerGraph = 10;
     // While nothing new comes, the graph still moves on, this often.
     static constexpr double QuietFrameSeconds = 1;
 
