@@ -1,56 +1,24 @@
 #include "balance/value_label.h"
 
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 
+#include "link/read_only_text_accessible.h"
+
 namespace {
 
-class AccessibleValueLabel : public QAccessibleWidget, public QAccessibleTextInterface {
+class AccessibleValueLabel : public ReadOnlyTextAccessible {
 public:
-    explicit AccessibleValueLabel(ValueLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit AccessibleValueLabel(ValueLabel* label) : ReadOnlyTextAccessible(label) {}
 
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) {
-            return shown();
-        }
-        return QAccessibleWidget::text(kind);
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) {
-            return static_cast<QAccessibleTextInterface*>(this);
-        }
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    // A value shown, read-only: no selection and no cursor of its own.
-    void selection(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override {
-        return shown().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(shown().size()); }
+    QString shown() const override { return static_cast<const QLabel*>(widget())->text(); }
     QRect characterRect(int) const override { return rect(); }
     int offsetAtPoint(const QPoint&) const override { return 0; }
-    void scrollToSubstring(int, int) override {}
     QString attributes(int, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
         *endOffset = characterCount();
         return QString();
     }
-
-private:
-    QString shown() const { return static_cast<const QLabel*>(widget())->text(); }
 };
 
 QAccessibleInterface* valueLabelInterface(const QString& className, QObject* object) {

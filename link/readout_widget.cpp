@@ -1,7 +1,6 @@
 #include "link/readout_widget.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
@@ -13,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "link/read_only_text_accessible.h"
 #include "link/readout_fit.h"
 
 namespace {
@@ -85,43 +85,12 @@ namespace {
 
 // The read-out as assistive tools see it: static text named after what it measures, whose
 // Text interface gives the text as drawn.
-class ReadoutAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class ReadoutAccessible : public ReadOnlyTextAccessible {
 public:
-    explicit ReadoutAccessible(TReadout* readout)
-        : QAccessibleWidget(readout, QAccessible::StaticText) {}
+    explicit ReadoutAccessible(TReadout* readout) : ReadOnlyTextAccessible(readout) {}
 
     TReadout* readout() const { return static_cast<TReadout*>(widget()); }
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) {
-            return readout()->text();
-        }
-        return QAccessibleWidget::text(kind);
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) {
-            return static_cast<QAccessibleTextInterface*>(this);
-        }
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    // The text cannot be selected and has no caret.
-    void selection(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-
-    QString text(int startOffset, int endOffset) const override {
-        return readout()->text().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(readout()->text().size()); }
+    QString shown() const override { return readout()->text(); }
 
     QRect characterRect(int offset) const override {
         QRectF local = readout()->characterRect(offset);
@@ -133,7 +102,6 @@ public:
     int offsetAtPoint(const QPoint& point) const override {
         return readout()->offsetAt(readout()->mapFromGlobal(point));
     }
-    void scrollToSubstring(int, int) override {}  // the whole text is always in view
 
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
