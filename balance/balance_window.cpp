@@ -88,7 +88,7 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     if (!restoreGeometry(loadBalanceGeometry())) {
         placeBeside(owner);
     }
-    frameTimer_.setInterval(1000 / FramesPerSecond);
+    frameTimer_.setInterval(3 * 1000 / (2 * FramesPerSecond));
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &BalanceWindow::drawFrame);
     connect(bar, &BalanceBar::painted, this, [this] { emit frameShown(readingsInBar_); });
@@ -341,10 +341,12 @@ void BalanceWindow::toggleFullScreen() {
 void BalanceWindow::readingDecoded(const Reading& reading) {
     double now = secondsNow();
     model_.addReading(now, reading.pressureLeft, reading.pressureRight, reading.rpm);
-    // A flood of readings (far more than the line carries) can keep the frame timer from firing;
-    // then the frame is drawn from here, still no more often than the timer would.
-    if (repainting() && now - lastDrawn_ > 2.0 / FramesPerSecond) {
+    // A frame that is due is drawn in the wake-up that brought the reading, which spares the
+    // frame timer's own; the timer, set to half a frame later, draws only when readings pause
+    // (and while a flood of readings keeps it from firing, frames still come from here).
+    if (repainting() && now - lastDrawn_ >= 1.0 / FramesPerSecond) {
         drawFrame();
+        frameTimer_.start();
     }
 }
 
