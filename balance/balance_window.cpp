@@ -416,13 +416,14 @@ void BalanceWindow::updateTimer() {
     }
 }
 
-// One frame: the bar, every FramesPerText-th frame the texts, every FramesPerGraph-th the graph,
-// from the model as it is now. Skipped while nothing new has come, except every
-// QuietFrameSeconds so that the graph moves on.
+// One frame: the bar, and GraphsPerSecond times a second the texts and the graph, from the
+// model as it is now. Skipped while nothing new has come, except every QuietFrameSeconds so that
+// the graph moves on, and when the texts and the graph are due to catch up with the bar.
 void BalanceWindow::drawFrame() {
     double now = secondsNow();
     bool fresh = model_.history().added() != drawnEntries_;
-    if (!fresh && !redraw_ && now - lastDrawn_ < QuietFrameSeconds) {
+    bool graphDue = now - lastGraphDrawn_ >= 1.0 / GraphsPerSecond;
+    if (!fresh && !redraw_ && !(graphDue && graphBehind_) && now - lastDrawn_ < QuietFrameSeconds) {
         return;
     }
     graphDirty_ = graphDirty_ || redraw_;
@@ -432,14 +433,16 @@ void BalanceWindow::drawFrame() {
     readingsInBar_ = model_.readings();
     bar->display(model_.frame(), model_.settings().unit);
     addNewSamplesToGraph(now);
-    if (frames_ % FramesPerText == 1 || graphDirty_) {
-        showTexts();
+    if (!graphDue && !graphDirty_) {
+        graphBehind_ = true;
+        return;
     }
-    if (frames_ % FramesPerGraph == 1 || graphDirty_) {
-        graphDirty_ = false;
-        setGraphRanges(now);
-        graph->replot(QCustomPlot::rpQueuedRefresh);  // painted with the frame's repaint
-    }
+    graphDirty_ = false;
+    graphBehind_ = false;
+    lastGraphDrawn_ = now;
+    showTexts();
+    setGraphRanges(now);
+    graph->replot(QCustomPlot::rpQueuedRefresh);  // painted with the frame's repaint
 }
 
 void BalanceWindow::showTexts() {

@@ -27,12 +27,10 @@ public:
     // Frames a second of the bar: smooth enough for a bar that follows a screw being turned, and
     // few enough that the view adds little to what the program costs.
     static constexpr int FramesPerSecond = 25;
-    // The digits and the marks are drawn every fifth frame (5 times a second): digits that change
-    // faster cannot be read.
-    static constexpr int FramesPerText = 5;
-    // The graph is drawn every tenth frame (2.5 times a second): at 30 s across the window it
-    // moves a few pixels a step, and one drawing costs as much as a second of bar frames.
-    static constexpr int FramesPerGraph = 10;
+    // The digits, the marks and the graph are drawn 2.5 times a second, as a meter's digits
+    // change: faster they cannot be read. At 30 s across the window the graph moves a few pixels
+    // a step, and one drawing of it costs as much as a second of bar frames.
+    static constexpr double GraphsPerSecond = 2.5;
     // While nothing new comes, the graph still moves on, this often.
     static constexpr double QuietFrameSeconds = 1;
 
@@ -110,6 +108,8 @@ private:
     uint64_t drawnEntries_ = 0;
     uint64_t readingsInBar_ = 0;
     double lastDrawn_ = -1e9;
+    double lastGraphDrawn_ = -1e9;
+    bool graphBehind_ = false;  // the bar shows readings that the texts and the graph do not yet
     bool redraw_ = true;
     bool graphDirty_ = true;
     QString toleranceShown_;
