@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -398,6 +399,21 @@ TEST_F(BalanceWindowTest, AWaitingPanelKeepsTheFocus) {
     openBalanceView(*form);
     EXPECT_FALSE(openedBalanceWindow()->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(waitFor([] { return QApplication::activeWindow() == openedBalanceWindow(); }));
+}
+
+TEST_F(BalanceWindowTest, AStreamFasterThanTheFrameRateIsDrawnAtTheFrameRate) {
+    BalanceWindow* view = openUndamped();
+    uint64_t framesBefore = view->frames();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 400; ++i) {  // about 200 readings a second, each a new difference
+        instrument->sendRaw(sentence(52000 + 10 * i, 51500));
+        QTest::qWait(5);
+    }
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double frames = static_cast<double>(view->frames() - framesBefore);
+    EXPECT_LE(frames, seconds * BalanceWindow::FramesPerSecond + 2) << "never a frame per reading";
+    EXPECT_GE(frames, seconds * BalanceWindow::FramesPerSecond / 3) << "the bar follows the stream";
 }
 
 TEST_F(BalanceWindowTest, NoRepaintWhileMinimisedOrHidden) {
