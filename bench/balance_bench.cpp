@@ -30,14 +30,6 @@ constexpr auto DrainLimit = 10000ms;
 constexpr uint64_t MemorySampleEvery = 100'000;
 constexpr auto MemoryLimit = 600s;
 
-double secondsOf(Clock::duration span) {
-    return std::chrono::duration<double>(span).count();
-}
-
-std::chrono::milliseconds millisecondsOf(double seconds) {
-    return std::chrono::milliseconds(std::llround(seconds * 1000));
-}
-
 BalanceWindow& openView(TForm1& form) {
     openBalanceView(form);
     BalanceWindow* view = openedBalanceWindow();
@@ -171,12 +163,7 @@ void latency(double seconds) {
         2000.0 / BalanceWindow::FramesPerSecond);
 }
 
-void printResident(const char* when, Clock::time_point start) {
-    std::printf("memory, balance view open: resident %llu KiB %s (at %.0f s)\n",
-                static_cast<unsigned long long>(residentBytes() / 1024), when,
-                secondsOf(Clock::now() - start));
-    std::fflush(stdout);
-}
+constexpr char MemoryWhat[] = "memory, balance view open";
 
 void memory(uint64_t sentences) {
     Clock::time_point start = Clock::now();
@@ -185,12 +172,12 @@ void memory(uint64_t sentences) {
     TForm1& form = session.startWindow();
     openView(form);
     runEventsFor(Settle);
-    printResident("after start-up", start);
+    printResident(MemoryWhat, "after start-up", start);
     recordAtFullSpeed(sim, form, sentences, MemorySampleEvery, MemoryLimit, [&](uint64_t n) {
         std::string when = "after " + std::to_string(n) + " sentences";
-        printResident(when.c_str(), start);
+        printResident(MemoryWhat, when.c_str(), start);
     });
-    printResident("after the stop", start);
+    printResident(MemoryWhat, "after the stop", start);
 }
 
 }  // namespace

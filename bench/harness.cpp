@@ -344,6 +344,21 @@ uint64_t residentBytes() {
     return residentPages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
+double secondsOf(Clock::duration span) {
+    return std::chrono::duration<double>(span).count();
+}
+
+std::chrono::milliseconds millisecondsOf(double seconds) {
+    return std::chrono::milliseconds(std::llround(seconds * 1000));
+}
+
+void printResident(const char* what, const char* when, Clock::time_point start) {
+    std::printf("%s: resident %llu KiB %s (at %.0f s)\n", what,
+                static_cast<unsigned long long>(residentBytes() / 1024), when,
+                secondsOf(Clock::now() - start));
+    std::fflush(stdout);
+}
+
 }  // namespace bench
 
 namespace bench {

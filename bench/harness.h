@@ -165,5 +165,9 @@ CpuTime cpuTime();
 // CPU time of every thread of this process, to the nanosecond.
 Microseconds processCpuTime();
 uint64_t residentBytes();
+double secondsOf(Clock::duration span);
+std::chrono::milliseconds millisecondsOf(double seconds);
+// Prints "<what>: resident N KiB <when> (at S s)", S counted from start.
+void printResident(const char* what, const char* when, Clock::time_point start);
 
 }  // namespace bench

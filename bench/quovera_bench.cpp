@@ -62,14 +62,6 @@ TForm1& startProgram(Session& session, std::function<void()> afterDecode = {}) {
     return form;
 }
 
-double secondsOf(Clock::duration span) {
-    return std::chrono::duration<double>(span).count();
-}
-
-std::chrono::milliseconds millisecondsOf(double seconds) {
-    return std::chrono::milliseconds(std::llround(seconds * 1000));
-}
-
 // The CPU the program used while n sentences went through it.
 void printCost(const char* label, const CpuTime& before, const CpuTime& after, uint64_t sentences,
                Clock::duration span) {
@@ -414,12 +406,7 @@ void idle(double seconds) {
     idlePanel(seconds);
 }
 
-void printResident(const char* when, Clock::time_point start) {
-    std::printf("memory: resident %llu KiB %s (at %.0f s)\n",
-                static_cast<unsigned long long>(residentBytes() / 1024), when,
-                secondsOf(Clock::now() - start));
-    std::fflush(stdout);
-}
+constexpr char MemoryWhat[] = "memory";
 
 void memory(uint64_t sentences) {
     Clock::time_point start = Clock::now();
@@ -427,15 +414,15 @@ void memory(uint64_t sentences) {
     SimProcess& sim = session.startSimulator();
     TForm1& form = startProgram(session);
     runEventsFor(StartupSettle);
-    printResident("after start-up", start);
+    printResident(MemoryWhat, "after start-up", start);
     recordAtFullSpeed(sim, form, sentences, MemorySampleEvery, MemoryLimit, [&](uint64_t n) {
         std::string when = "after " + std::to_string(n) + " sentences recorded";
-        printResident(when.c_str(), start);
+        printResident(MemoryWhat, when.c_str(), start);
     });
     std::string when = "after the stop, " +
                        std::to_string(recordedLines(session.workDir() / "QVzaznam.txt")) +
                        " sentences in the record file";
-    printResident(when.c_str(), start);
+    printResident(MemoryWhat, when.c_str(), start);
 }
 
 struct Arguments {
