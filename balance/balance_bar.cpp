@@ -46,17 +46,18 @@ void BalanceBar::display(const BalanceFrame& frame, PressureUnit unit) {
     update(changedArea(before));
 }
 
-// A bar end that moved on the same backdrop repaints only the stretch between the two ends.
+// A bar end that moved on the backdrop last drawn repaints only the stretch between the two ends.
 QRect BalanceBar::changedArea(const BalanceFrame& before) const {
-    bool sameBackdrop =
-        before.hasReading && frame_.hasReading && before.range == frame_.range &&
-        before.tolerance == frame_.tolerance && before.withinTolerance == frame_.withinTolerance &&
-        before.holdMinimum == frame_.holdMinimum && before.holdMaximum == frame_.holdMaximum &&
-        !backdrop_.isNull() && backdropKey_.size == size();
-    if (!sameBackdrop) {
+    bool onlyTheEndMoved = !backdrop_.isNull() && backdropKey() == backdropKey_ &&
+                           frame_.hasReading && before.withinTolerance == frame_.withinTolerance &&
+                           before.holdMinimum == frame_.holdMinimum &&
+                           before.holdMaximum == frame_.holdMaximum;
+    if (!onlyTheEndMoved) {
         return rect();
     }
-    auto [left, right] = std::minmax(xOf(before.difference, area_), xOf(frame_.difference, area_));
+    // The list form: the two-argument std::minmax would return references to the temporaries.
+    auto [left, right] =
+        std::minmax({xOf(before.difference, area_), xOf(frame_.difference, area_)});
     return QRect(static_cast<int>(left) - 2, area_.top(), static_cast<int>(right - left) + 5,
                  area_.height() + 1);
 }
@@ -81,16 +82,20 @@ double BalanceBar::xOf(double difference, const QRect& area) const {
     return area.center().x() + share * area.width() / 2.0;
 }
 
+BalanceBar::BackdropKey BalanceBar::backdropKey() const {
+    return {size(), devicePixelRatioF(), frame_.hasReading, frame_.range, frame_.tolerance, unit_};
+}
+
 // What changes only with the size, the range, the band, the unit or the reading's presence is
 // drawn once into a pixmap: the face, the band, the frame, "L", "P" and the range's texts cost
 // more to draw than the rest.
 void BalanceBar::prepareBackdrop() {
-    const qreal ratio = devicePixelRatioF();
-    BackdropKey key{size(), ratio, frame_.hasReading, frame_.range, frame_.tolerance, unit_};
+    BackdropKey key = backdropKey();
     if (!backdrop_.isNull() && key == backdropKey_) {
         return;
     }
     backdropKey_ = key;
+    const qreal ratio = key.ratio;
     backdrop_ = QPixmap(size() * ratio);
     backdrop_.setDevicePixelRatio(ratio);
     backdrop_.fill(palette().color(QPalette::Window));

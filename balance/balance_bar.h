@@ -45,6 +45,7 @@ private:
 
     bool looksTheSame(const BalanceFrame& frame, PressureUnit unit) const;
     QRect changedArea(const BalanceFrame& before) const;
+    BackdropKey backdropKey() const;
     void prepareBackdrop();
     double xOf(double difference, const QRect& area) const;
     void paintScale(QPainter& painter, const QRect& area) const;

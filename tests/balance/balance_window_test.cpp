@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -205,6 +206,29 @@ TEST_F(BalanceWindowTest, UnitChangesTheDigitsNotTheReadoutsOrTheRecord) {
     view->damping->setValue(1);
     view->span->setCurrentIndex(view->span->findText(QStringLiteral("60 s")));
     EXPECT_EQ(view->model().settings().tolerancePascals, 500) << "other choices keep it exact";
+}
+
+// The bar repaints only the stretch its end moved over; what is on the screen must still be what a
+// whole painting of the bar gives.
+TEST_F(BalanceWindowTest, TheBarOnTheScreenIsTheBarPaintedWhole) {
+    BalanceWindow* view = openUndamped();
+    auto onScreen = [&] {
+        QPoint at = view->bar->mapTo(view, QPoint(0, 0));
+        return view->screen()
+            ->grabWindow(view->winId(), at.x(), at.y(), view->bar->width(), view->bar->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    auto paintedWhole = [&] {
+        return view->bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    stream(52100, 51500, 100);  // the hold's two ends, both out of the band
+    stream(52300, 51500, 100);
+    for (int left : {52150, 52250, 52200, 52280, 52120}) {  // moves between them
+        stream(left, 51500, 60);
+        QTest::qWait(100);
+        EXPECT_EQ(onScreen(), paintedWhole()) << left;
+    }
 }
 
 TEST_F(BalanceWindowTest, SettledAfterASteadyStreamNotDuringARamp) {
