@@ -24,9 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr double LineRate = 72;
 constexpr auto Settle = 1000ms;
-constexpr auto DrainLimit = 10000ms;
 constexpr uint64_t MemorySampleEvery = 100'000;
 constexpr auto MemoryLimit = 600s;
 

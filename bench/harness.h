@@ -40,6 +40,11 @@ public:
 using Clock = std::chrono::steady_clock;
 using Microseconds = std::chrono::duration<double, std::micro>;
 
+// The most the instrument's 38400 baud line carries: 53 bytes of 10 bits each.
+inline constexpr double LineRate = 72;
+// How long the program may take to handle what the simulator has sent before a figure is taken.
+inline constexpr std::chrono::milliseconds DrainLimit{10000};
+
 // The instrument simulator in a child process: this executable run as "serve-sim", linked as
 // COM2 in the given config directory, streaming nothing until a rate is set.
 class SimProcess {

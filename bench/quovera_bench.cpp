@@ -32,11 +32,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The most the instrument's 38400 baud line carries: 53 bytes of 10 bits each.
-constexpr double LineRate = 72;
 constexpr auto StartupSettle = 1000ms;
 constexpr auto Warmup = 1000ms;
-constexpr auto DrainLimit = 10000ms;
 constexpr uint64_t MemorySampleEvery = 100'000;
 // The memory run reports where it got to when the program is slower than this allows.
 constexpr auto MemoryLimit = 600s;

@@ -18,8 +18,6 @@ namespace bench {
 namespace {
 
 using WallClock = std::chrono::steady_clock;
-// The most the instrument's line carries a second.
-constexpr double LineRate = 72;
 // Lines per way of writing: 46 minutes at the line's rate.
 constexpr int Lines = 200'000;
 // A recording of ten minutes at the line's rate, for the close.
