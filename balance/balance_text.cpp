@@ -15,12 +15,23 @@ BalanceTexts balanceTexts(const BalanceFrame& frame, PressureUnit unit) {
     if (!frame.hasReading) {
         texts.difference = NoBalanceText;
         texts.percent = NoBalanceText;
-        texts.tolerance = NoBalanceText;
+        texts.tolerance = toleranceText(frame);
         return texts;
     }
     texts.difference = pressureText(frame.difference, unit);
     texts.percent = percentText(frame.percent);
-    texts.tolerance = frame.withinTolerance ? WithinToleranceText : OutOfToleranceText;
-    texts.settled = frame.settled ? SettledText : "";
+    texts.tolerance = toleranceText(frame);
+    texts.settled = settledText(frame);
     return texts;
+}
+
+std::string toleranceText(const BalanceFrame& frame) {
+    if (!frame.hasReading) {
+        return NoBalanceText;
+    }
+    return frame.withinTolerance ? WithinToleranceText : OutOfToleranceText;
+}
+
+std::string settledText(const BalanceFrame& frame) {
+    return frame.hasReading && frame.settled ? SettledText : "";
 }

@@ -20,3 +20,6 @@ struct BalanceTexts {
 };
 
 BalanceTexts balanceTexts(const BalanceFrame& frame, PressureUnit unit);
+// The two marks alone, as balanceTexts gives them: they are set with every frame.
+std::string toleranceText(const BalanceFrame& frame);
+std::string settledText(const BalanceFrame& frame);

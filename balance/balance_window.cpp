@@ -416,9 +416,9 @@ void BalanceWindow::updateTimer() {
     }
 }
 
-// One frame: the bar, and GraphsPerSecond times a second the texts and the graph, from the
-// model as it is now. Skipped while nothing new has come, except every QuietFrameSeconds so that
-// the graph moves on, and when the texts and the graph are due to catch up with the bar.
+// One frame: the bar and the marks, and GraphsPerSecond times a second the values and the graph,
+// from the model as it is now. Skipped while nothing new has come, except every QuietFrameSeconds
+// so that the graph moves on, and when the values and the graph are due to catch up with the bar.
 void BalanceWindow::drawFrame() {
     double now = secondsNow();
     bool fresh = model_.history().added() != drawnEntries_;
@@ -432,6 +432,7 @@ void BalanceWindow::drawFrame() {
     ++frames_;
     readingsInBar_ = model_.readings();
     bar->display(model_.frame(), model_.settings().unit);
+    showMarks();  // every frame: a mark goes out with the bar, and redraws only when it does
     addNewSamplesToGraph(now);
     if (!graphDue && !graphDirty_) {
         graphBehind_ = true;
@@ -440,19 +441,22 @@ void BalanceWindow::drawFrame() {
     graphDirty_ = false;
     graphBehind_ = false;
     lastGraphDrawn_ = now;
-    showTexts();
+    showValues();
     setGraphRanges(now);
     graph->replot(QCustomPlot::rpQueuedRefresh);  // painted with the frame's repaint
 }
 
-void BalanceWindow::showTexts() {
+void BalanceWindow::showValues() {
     BalanceTexts texts = balanceTexts(model_.frame(), model_.settings().unit);
     setText(differenceDigits, QString::fromStdString(texts.difference));
     setText(percentDigits, QString::fromStdString(texts.percent));
-    setText(settledMark, QString::fromStdString(texts.settled));
     setText(holdMaximum, QStringLiteral("max ") + QString::fromStdString(texts.holdMaximum));
     setText(holdMinimum, QStringLiteral("min ") + QString::fromStdString(texts.holdMinimum));
-    QString state = QString::fromStdString(texts.tolerance);
+}
+
+void BalanceWindow::showMarks() {
+    setText(settledMark, QString::fromStdString(settledText(model_.frame())));
+    QString state = QString::fromStdString(toleranceText(model_.frame()));
     setText(toleranceMark, state);
     if (state != toleranceShown_) {
         toleranceShown_ = state;

@@ -27,8 +27,8 @@ public:
     // Frames a second of the bar: smooth enough for a bar that follows a screw being turned, and
     // few enough that the view adds little to what the program costs.
     static constexpr int FramesPerSecond = 25;
-    // The digits, the marks and the graph are drawn 2.5 times a second, as a meter's digits
-    // change: faster they cannot be read. At 30 s across the window the graph moves a few pixels
+    // The digits and the graph are drawn 2.5 times a second, as a meter's digits change: faster
+    // they cannot be read. At 30 s across the window the graph moves a few pixels
     // a step, and one drawing of it costs as much as a second of bar frames.
     static constexpr double GraphsPerSecond = 2.5;
     // While nothing new comes, the graph still moves on, this often.
@@ -96,7 +96,8 @@ private:
     void updateTimer();
     double secondsNow() const;
     void drawFrame();
-    void showTexts();
+    void showValues();
+    void showMarks();
     void addNewSamplesToGraph(double now);
     void setGraphRanges(double now);
     void rebuildGraph();
@@ -109,7 +110,7 @@ private:
     uint64_t readingsInBar_ = 0;
     double lastDrawn_ = -1e9;
     double lastGraphDrawn_ = -1e9;
-    bool graphBehind_ = false;  // the bar shows readings that the texts and the graph do not yet
+    bool graphBehind_ = false;  // the bar shows readings that the values and the graph do not yet
     bool redraw_ = true;
     bool graphDirty_ = true;
     QString toleranceShown_;

@@ -233,6 +233,11 @@ TEST_F(BalanceWindowTest, TheBarOnTheScreenIsTheBarPaintedWhole) {
 
 TEST_F(BalanceWindowTest, SettledAfterASteadyStreamNotDuringARamp) {
     BalanceWindow* view = openByKey();  // damping and settling time at their defaults
+    int framesWithAStaleMark = 0;       // the mark is drawn with the bar, not only with the digits
+    QObject::connect(view, &BalanceWindow::frameShown, [&] {
+        framesWithAStaleMark +=
+            view->settledMark->text().isEmpty() == view->model().frame().settled;
+    });
     bool settledDuringRamp = false;
     for (int i = 0; i < 150; ++i) {  // 3 s, 75 Pa a second
         instrument->sendRaw(sentence(51000 + 15 * i / 10, 51000));
@@ -245,6 +250,7 @@ TEST_F(BalanceWindowTest, SettledAfterASteadyStreamNotDuringARamp) {
     stream(52400, 51500, 100);
     EXPECT_TRUE(waitFor([&] { return view->settledMark->text().isEmpty(); }))
         << "out as soon as the difference leaves the band";
+    EXPECT_EQ(framesWithAStaleMark, 0);
 }
 
 TEST_F(BalanceWindowTest, HoldKeepsTheExtremesUntilReset) {
