@@ -12,16 +12,15 @@ BalanceTexts balanceTexts(const BalanceFrame& frame, PressureUnit unit) {
     BalanceTexts texts;
     texts.holdMinimum = holdText(frame.holdMinimum, unit);
     texts.holdMaximum = holdText(frame.holdMaximum, unit);
+    texts.tolerance = toleranceText(frame);
+    texts.settled = settledText(frame);
     if (!frame.hasReading) {
         texts.difference = NoBalanceText;
         texts.percent = NoBalanceText;
-        texts.tolerance = toleranceText(frame);
         return texts;
     }
     texts.difference = pressureText(frame.difference, unit);
     texts.percent = percentText(frame.percent);
-    texts.tolerance = toleranceText(frame);
-    texts.settled = settledText(frame);
     return texts;
 }
 

@@ -28,8 +28,8 @@ public:
     // few enough that the view adds little to what the program costs.
     static constexpr int FramesPerSecond = 25;
     // The digits and the graph are drawn 2.5 times a second, as a meter's digits change: faster
-    // they cannot be read. At 30 s across the window the graph moves a few pixels
-    // a step, and one drawing of it costs as much as a second of bar frames.
+    // they cannot be read. At 30 s across the window the graph moves a few pixels a step, and one
+    // drawing of it costs as much as a second of bar frames.
     static constexpr double GraphsPerSecond = 2.5;
     // While nothing new comes, the graph still moves on, this often.
     static constexpr double QuietFrameSeconds = 1;
