@@ -289,6 +289,35 @@ void peer(double seconds) {
                 program[1].perSentence / baseline[1].perSentence);
 }
 
+// What one painting of the read-outs costs with warm caches (paintings back to back) and at the
+// pace of the paintings at the line's rate (one every 1/24 s, the caches cooling in between):
+// the four read-outs that change with nearly every sentence get new texts, then the window
+// paints them. No port is open; the worker only tries to open one once a second.
+void painting() {
+    constexpr int Paintings = 240;
+    Session session;
+    TForm1& form = startProgram(session);
+    runEventsFor(StartupSettle);
+    const std::array<TReadout*, 6> shown = readoutsOf(form);
+    for (auto [pace, pause] :
+         {std::pair{"back to back", 0ms}, std::pair{"one every 1/24 s", 42ms}}) {
+        Microseconds spent{};
+        for (int i = 0; i < Paintings; ++i) {
+            for (int k = 0; k < 4; ++k) {
+                const int pascals = 94000 + (i * 37 + k * 11) % 900;
+                shown[k]->setText(QString::number(pascals) + " Pa", TReadout::Paint::Later);
+                shown[k]->paintPending();
+            }
+            std::this_thread::sleep_for(pause);
+            const Microseconds before = processCpuTime();
+            QCoreApplication::sendPostedEvents();  // the window's painting
+            spent += processCpuTime() - before;
+        }
+        std::printf("painting: four read-outs, %s: %.1f us of CPU per painting\n", pace,
+                    spent.count() / Paintings);
+    }
+}
+
 void cost(double seconds) {
     wakeupBaseline(seconds);
     Session session;
@@ -430,12 +459,15 @@ struct Arguments {
     bool oneHandOver = false;
 };
 
-constexpr std::array<std::string_view, 9> Measurements = {
-    "throughput", "cost", "latency", "idle", "memory", "record-line", "peer", "all", "balance"};
+constexpr std::array<std::string_view, 10> Measurements = {
+    "throughput",  "cost", "latency",  "idle", "memory",
+    "record-line", "peer", "painting", "all",  "balance"};
 
 constexpr std::string_view Usage =
-    "usage: quovera-bench throughput|cost|latency|idle|memory|record-line|peer|all|balance\n"
-    "                     [--seconds S] [--sentences N] [--hide-readouts] [--one-hand-over]\n"
+    "usage: quovera-bench MEASUREMENT [--seconds S] [--sentences N] [--hide-readouts]\n"
+    "                     [--one-hand-over]\n"
+    "  MEASUREMENT       throughput, cost, latency, idle, memory, record-line, peer, painting,\n"
+    "                    all (each of these) or balance\n"
     "  --seconds S       the span of each measurement (default 10; latency 20)\n"
     "  --sentences N     how many sentences memory records (default 1000000)\n"
     "  --hide-readouts   hide the six read-outs: their texts change, nothing is painted\n"
@@ -494,6 +526,9 @@ void run(const Arguments& arguments) {
     }
     if (wanted("peer")) {
         peer(arguments.seconds.value_or(10));
+    }
+    if (wanted("painting")) {
+        painting();
     }
     if (arguments.measurement == "balance") {
         balanceView(arguments.seconds.value_or(10), arguments.sentences);
