@@ -296,6 +296,7 @@ void peer(double seconds) {
 void painting() {
     constexpr int Paintings = 240;
     Session session;
+    session.config().linkPort("COM2", session.config().path() / "no-such-device");
     TForm1& form = startProgram(session);
     runEventsFor(StartupSettle);
     const std::array<TReadout*, 6> shown = readoutsOf(form);
