@@ -26,6 +26,8 @@ class WaveOutput : public SoundOutput {
 public:
     // Together the buffers hold BufferMs.
     static constexpr int Buffers = BufferMs / BlockMs;
+    // A write gives up when the device has not played a buffer for this long.
+    static constexpr ULONGLONG StallMs = 2000;
 
     WaveOutput(HWAVEOUT device, HANDLE done) : device_(device), done_(done) {
         for (std::vector<int16_t>& data : data_) {
@@ -55,7 +57,9 @@ public:
 
     void drain() override {
         for (WAVEHDR& header : headers_) {
-            waitUntilPlayed(header);
+            if (!waitUntilPlayed(header)) {
+                return;
+            }
         }
     }
 
@@ -63,17 +67,26 @@ public:
     void restart() override {}
 
 private:
-    // The device signals the event each time it is done with a buffer.
-    void waitUntilPlayed(const WAVEHDR& header) {
+    // The device signals the event each time it is done with a buffer. False when it has not
+    // been done with this one for StallMs.
+    bool waitUntilPlayed(const WAVEHDR& header) {
+        ULONGLONG giveUp = GetTickCount64() + StallMs;
         while ((header.dwFlags & WHDR_INQUEUE) != 0) {
+            if (GetTickCount64() > giveUp) {
+                return false;
+            }
             WaitForSingleObject(done_, BlockMs);
         }
+        return true;
     }
 
     bool writeBlock(std::span<const int16_t> samples, std::string& reason) {
         WAVEHDR& header = headers_[next_];
         std::vector<int16_t>& data = data_[next_];
-        waitUntilPlayed(header);
+        if (!waitUntilPlayed(header)) {
+            reason = errorText(MMSYSERR_ERROR);
+            return false;
+        }
         waveOutUnprepareHeader(device_, &header, sizeof header);
         std::copy(samples.begin(), samples.end(), data.begin());
         header = {};

@@ -114,7 +114,7 @@ std::string rateArgument() {
 
 }  // namespace
 
-PulseServer::PulseServer() {
+PulseServer::PulseServer(bool recorded) {
     fs::path socketPath = dir() / "native";
     address_ = "unix:" + socketPath.string();
     log_ = openFile(dir() / "log", O_WRONLY | O_CREAT | O_APPEND);
@@ -149,15 +149,18 @@ PulseServer::PulseServer() {
         std::this_thread::sleep_for(10ms);
     }
     clients_.emplace(pulseClientVariables(address_, dir()));
+    if (!recorded) {
+        return;
+    }
     int zeros = openFile("/dev/zero", O_RDONLY);
-    keeper_.emplace(std::vector<std::string>{"pacat", "--raw", formatArgument(), rateArgument(),
-                                             "--channels=1", "--latency-msec=20"},
-                    clientEnvironment(), std::array{zeros, log_, log_});
+    silence_.emplace(std::vector<std::string>{"pacat", "--raw", formatArgument(), rateArgument(),
+                                              "--channels=1", "--latency-msec=20"},
+                     clientEnvironment(), std::array{zeros, log_, log_});
     close(zeros);
 }
 
 PulseServer::~PulseServer() {
-    keeper_.reset();
+    silence_.reset();
     clients_.reset();
     server_.reset();
     close(log_);

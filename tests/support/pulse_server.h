@@ -58,8 +58,9 @@ public:
     static constexpr int SampleRate = 48000;
 
     // Starts the server and waits until it takes clients; throws std::runtime_error, with the
-    // server's log, when it does not.
-    PulseServer();
+    // server's log, when it does not. Recorded, the sink plays silence all the time: an idle null
+    // sink gives its monitor nothing, and the recording would skip the silences.
+    explicit PulseServer(bool recorded = true);
     ~PulseServer();
     PulseServer(const PulseServer&) = delete;
     PulseServer& operator=(const PulseServer&) = delete;
@@ -77,9 +78,7 @@ private:
     std::string address_;
     std::optional<ChildProcess> server_;
     std::optional<ScopedEnvironment> clients_;
-    // Plays silence all the time: an idle null sink gives its monitor nothing, so without it the
-    // recording would skip the silences.
-    std::optional<ChildProcess> keeper_;
+    std::optional<ChildProcess> silence_;
 };
 
 // What the server's sink plays, from now on: mono, PulseServer::SampleRate, -1 to 1.
