@@ -1,5 +1,6 @@
 // The balance view's sound through a real PulseAudio server of the test's own with a null sink:
-// what the sink played, recorded from its monitor with parec, is checked on the samples.
+// what the sink played, recorded from its monitor with parec, is checked on the samples. Under
+// wine the same, through waveOut and wine's own driver to the server the test run started.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +9,11 @@
 #include "balance/balance_sound.h"
 #include "balance/tone_generator.h"
 #include "tests/balance/sound_samples.h"
+#ifdef _WIN32
+#include "tests/support/pulse_server_wine.h"
+#else
 #include "tests/support/pulse_server.h"
+#endif
 
 namespace {
 
@@ -226,6 +231,8 @@ TEST_F(SoundServer, NoClickWhateverChangesAndWhenStopped) {
     EXPECT_LE(largestStep(played), steepest + 1 / 32767.0);
 }
 
+#ifndef _WIN32
+// (Under wine the environment of wine's driver is set before the test starts.)
 TEST(SoundWithoutServer, NoOutputAndTheReasonWhy) {
     TempDir dir;
     ScopedEnvironment clients(pulseClientVariables("unix:" + (dir / "none").string(), dir.path()));
@@ -238,6 +245,7 @@ TEST(SoundWithoutServer, NoOutputAndTheReasonWhy) {
     EXPECT_FALSE(sound.running());
     EXPECT_EQ(sound.failure(), *missing);
 }
+#endif
 
 TEST_F(SoundServer, AnOutputWhenTheServerRuns) {
     EXPECT_EQ(BalanceSound::missingOutput(), std::nullopt);
