@@ -8,25 +8,12 @@
 
 #include "balance/sound_cue.h"
 #include "balance/tone_generator.h"
+#include "tests/balance/sound_frames.h"
 #include "tests/balance/sound_samples.h"
 
 namespace {
 
 constexpr int Rate = 48000;
-constexpr double Tolerance = 500;
-
-SoundInput shown(double difference, bool within = false, bool settled = false) {
-    return {true, true, difference, Tolerance, within, settled};
-}
-
-SoundInput noReading() {
-    return {true, false, 0, Tolerance, false, false};
-}
-
-SoundInput paused(SoundInput input) {
-    input.audible = false;
-    return input;
-}
 
 TEST(SoundCue, BeepRateOnALogScaleOfTheDifferenceOverTheTolerance) {
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "balance/balance_sound.h"
 #include "balance/tone_generator.h"
+#include "tests/balance/sound_frames.h"
 #include "tests/balance/sound_samples.h"
 #ifdef _WIN32
 #include "tests/support/pulse_server_wine.h"
@@ -20,25 +21,11 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int Rate = PulseServer::SampleRate;
-constexpr double Tolerance = 500;
 // The frames of the view, as fast as the instrument's line brings readings.
 constexpr auto FramePeriod = std::chrono::microseconds(1'000'000 / 72);
 // From a change to the first samples of the sink's monitor that are sure to show it: the
 // output's buffer, a block, and parec's own.
 constexpr double Lag = 0.15;
-
-SoundInput shown(double difference, bool within = false, bool settled = false) {
-    return {true, true, difference, Tolerance, within, settled};
-}
-
-SoundInput noReading() {
-    return {true, false, 0, Tolerance, false, false};
-}
-
-SoundInput paused(SoundInput input) {
-    input.audible = false;
-    return input;
-}
 
 std::size_t samplesOf(double seconds) {
     return static_cast<std::size_t>(seconds * Rate);
@@ -47,7 +34,11 @@ std::size_t samplesOf(double seconds) {
 class SoundServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(recording.waitUntilRecording());
+        auto giveUp = std::chrono::steady_clock::now() + 10s;
+        while (recording.count() == 0 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_GT(recording.count(), 0u) << "the recording did not begin";
         sound.setVolume(1);
     }
 
@@ -137,8 +128,8 @@ TEST_F(SoundServer, QuickerBeepsAtOneKilopascalOutThanAtThree) {
     ASSERT_TRUE(sound.start());
     double atThree = beepRate(beepsIn(playedFor(show(shown(3000), 3.5))));
     double atOne = beepRate(beepsIn(playedFor(show(shown(-1000), 2))));
-    EXPECT_NEAR(atThree, beepsPerSecond(3000, Tolerance), 0.05 * atThree);
-    EXPECT_NEAR(atOne, beepsPerSecond(1000, Tolerance), 0.05 * atOne);
+    EXPECT_NEAR(atThree, beepsPerSecond(3000, FrameTolerance), 0.05 * atThree);
+    EXPECT_NEAR(atOne, beepsPerSecond(1000, FrameTolerance), 0.05 * atOne);
     EXPECT_GT(atOne, 2 * atThree);
 }
 

@@ -91,8 +91,6 @@ public:
 
     // Samples recorded so far.
     std::size_t count();
-    // Waits until the recording is under way (its first samples have come); false after 10 s.
-    bool waitUntilRecording();
     std::vector<float> samples(std::size_t from, std::size_t to);
 
 private:

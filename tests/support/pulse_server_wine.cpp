@@ -32,17 +32,6 @@ std::size_t SinkRecording::count() {
     return recorded() - origin_;
 }
 
-bool SinkRecording::waitUntilRecording() {
-    auto giveUp = std::chrono::steady_clock::now() + 10s;
-    while (count() == 0) {
-        if (std::chrono::steady_clock::now() > giveUp) {
-            return false;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
 std::vector<float> SinkRecording::samples(std::size_t from, std::size_t to) {
     to = std::min(to, count());
     std::vector<float> levels;

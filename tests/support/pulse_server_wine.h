@@ -26,8 +26,6 @@ public:
 
     // Samples recorded so far.
     std::size_t count();
-    // Waits until the recording grows; false after 10 s.
-    bool waitUntilRecording();
     std::vector<float> samples(std::size_t from, std::size_t to);
 
 private:
