@@ -10,7 +10,7 @@
 class SoundOutput {
 public:
     static constexpr int SampleRate = 48000;
-    // What the system holds ahead of what is heard: short, so that a change is heard soon.
+    // What the output holds ahead of the device: short, so that a change is heard soon.
     static constexpr int BufferMs = 50;
     // The writer hands samples over in blocks this long.
     static constexpr int BlockMs = 10;

@@ -39,13 +39,15 @@ public:
         }
         const pa_sample_spec format{PA_SAMPLE_S16LE, SampleRate, 1};
         stream_ = pa_stream_new(context_, "vyvážení", &format, nullptr);
-        // The buffer is the whole latency, the device's included (PA_STREAM_ADJUST_LATENCY); the
-        // server asks for a block at a time.
+        // The stream's buffer, and a block at a time asked for. The server gives the device the
+        // buffer less two blocks (30 ms): a change is heard at most 90 ms after its block. The
+        // whole latency in the buffer (PA_STREAM_ADJUST_LATENCY) would leave the device 15 ms,
+        // and the server would ask twice as often: the writer cost 1.7 times as much.
         constexpr uint32_t Default = static_cast<uint32_t>(-1);
         const pa_buffer_attr buffer{Default, BufferMs * BytesPerMs, Default, BlockMs * BytesPerMs,
                                     Default};
         if (stream_ == nullptr ||
-            pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr,
+            pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr,
                                        nullptr) < 0 ||
             !waitUntilReady()) {
             reason = lastError();

@@ -67,12 +67,14 @@ void measure(const Case& c, double seconds, const PulseServer& server) {
     CpuTime after = cpuTime();
     double span = secondsOf(Clock::now() - start);
     double process = (after.process - before.process).count() / 1e6;
+    double frameThread = (after.uiThread - before.uiThread).count() / 1e6;
     double serverCpu = (cpuTimeOf(server.pid()) - serverBefore).count() / 1e6;
     std::printf(
         "sound %s: CPU %.3f s = %.3f %% of one core (%llu frames in %.1f s, %.1f wake-ups/s); "
-        "sound server %.3f %%\n",
+        "the frames' thread %.3f %%, the writer %.3f %%; sound server %.3f %%\n",
         c.name, process, 100 * process / span, static_cast<unsigned long long>(frames), span,
-        static_cast<double>(after.sleeps - before.sleeps) / span, 100 * serverCpu / span);
+        static_cast<double>(after.sleeps - before.sleeps) / span, 100 * frameThread / span,
+        100 * (process - frameThread) / span, 100 * serverCpu / span);
 }
 
 }  // namespace

@@ -190,14 +190,14 @@ TEST_F(SoundServer, AChimeWhenTheSettledMarkAppears) {
 
 TEST_F(SoundServer, AChangeIsHeardWithinATenthOfASecond) {
     ASSERT_TRUE(sound.start());
-    show(noReading(), 0.5);
+    // The steady tone keeps the output's buffer full: the change comes behind all of it.
+    show(shown(200, true), 0.5);
     std::size_t changed = recording.count();
-    show(shown(3000), 0.5);
-    std::vector<float> played = playedSince(changed);
-    std::vector<Burst> tones = burstsAbove(played, 0, samplesOf(0.001));
-    ASSERT_FALSE(tones.empty());
-    // The recording's position lags behind the sink, so this is the most the change can take.
-    EXPECT_LE(tones[0].start, samplesOf(0.1));
+    show(shown(-3000), 0.5);
+    std::vector<Burst> beeps = beepsIn(playedSince(changed));
+    ASSERT_FALSE(beeps.empty());
+    // The recording's position lags behind the sink: this is the most the change takes to it.
+    EXPECT_LE(beeps[0].start, samplesOf(0.1));
 }
 
 TEST_F(SoundServer, NoClickWhateverChangesAndWhenStopped) {
