@@ -9,6 +9,8 @@ inline constexpr char NoBalanceText[] = "- ";
 inline constexpr char WithinToleranceText[] = "v toleranci";
 inline constexpr char OutOfToleranceText[] = "mimo toleranci";
 inline constexpr char SettledText[] = "ustáleno";
+// The view's keys, shown in one quiet line.
+inline constexpr char BalanceKeysText[] = "R vynulovat  Mezerník pozastavit  F11 celá obrazovka";
 
 struct BalanceTexts {
     std::string difference;  // "0.50 kPa"

@@ -9,10 +9,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
@@ -82,12 +82,13 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     createDisplay();
     createGraph();
     createControls();
-    createShortcuts();
+    takeKeysFromEveryControl();
     showSettings();
     resize(720, 540);
     if (!restoreGeometry(loadBalanceGeometry())) {
         placeBeside(owner);
     }
+    bar->setFocus();  // no input field takes the view's keys at the start
     frameTimer_.setInterval(3 * 1000 / (2 * FramesPerSecond));
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &BalanceWindow::drawFrame);
@@ -117,6 +118,7 @@ void BalanceWindow::placeBeside(QWidget* owner) {
 
 void BalanceWindow::createDisplay() {
     bar = new BalanceBar(this);
+    bar->setFocusPolicy(Qt::ClickFocus);
     differenceDigits = new BigDigitsLabel(QString::fromUtf8("rozdíl L - P"), this);
     percentDigits = new ValueLabel(QString::fromUtf8("rozdíl v procentech průměru"), this);
     toleranceMark = new ValueLabel(QString::fromUtf8("tolerance"), this);
@@ -130,6 +132,7 @@ void BalanceWindow::createDisplay() {
 
 void BalanceWindow::createGraph() {
     graph = new QCustomPlot(this);
+    graph->setFocusPolicy(Qt::ClickFocus);
     graph->setAccessibleName(QString::fromUtf8("průběh L, P a rozdílu"));
     graph->setNotAntialiasedElements(QCP::aeAll);  // cheaper, and sharp enough for lines
     graph->setPlottingHint(QCP::phFastPolylines);
@@ -225,11 +228,14 @@ void BalanceWindow::createControls() {
     readout->addStretch(1);
     readout->addWidget(differenceDigits);
     readout->addLayout(marks);
+    keysLine = new QLabel(QString::fromUtf8(BalanceKeysText), this);
+    keysLine->setForegroundRole(QPalette::PlaceholderText);  // quiet: a reminder, not a value
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar, 2);
     layout->addLayout(readout, 3);
     layout->addWidget(graph, 6);
     layout->addLayout(controls);
+    layout->addWidget(keysLine);
 
     connect(damping, &QDoubleSpinBox::valueChanged, this, &BalanceWindow::chooseSettings);
     connect(tolerance, &QDoubleSpinBox::valueChanged, this, &BalanceWindow::chooseTolerance);
@@ -241,14 +247,55 @@ void BalanceWindow::createControls() {
     connect(pauseButton, &QPushButton::toggled, this, &BalanceWindow::togglePaused);
 }
 
-void BalanceWindow::createShortcuts() {
-    auto shortcut = [this](QKeySequence keys, auto action) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
-    };
-    shortcut(QKeySequence(Qt::Key_R), &BalanceWindow::reset);
-    shortcut(QKeySequence(Qt::Key_Space), [this] { pauseButton->toggle(); });
-    shortcut(QKeySequence(Qt::Key_F11), &BalanceWindow::toggleFullScreen);
-    shortcut(QKeySequence(Qt::Key_Escape), &QWidget::close);
+// The view's keys act from any of its controls: they reach the window before the control with
+// the focus, which would otherwise take R and Space as text, a press or a toggle. None of them is
+// a digit or Enter, which a spin box being edited keeps.
+void BalanceWindow::takeKeysFromEveryControl() {
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
+}
+
+bool BalanceWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && actOnKey(static_cast<const QKeyEvent&>(*event))) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// True when the key is one of the view's; a key held down acts once.
+bool BalanceWindow::actOnKey(const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    std::function<void()> action;
+    switch (key.key()) {
+        case Qt::Key_R:
+            action = [this] { reset(); };
+            break;
+        case Qt::Key_Space:
+            action = [this] { pauseButton->toggle(); };
+            break;
+        case Qt::Key_F11:
+            action = [this] { toggleFullScreen(); };
+            break;
+        case Qt::Key_Escape:  // full screen is left first; only a window is closed
+            action = [this] {
+                if (isFullScreen()) {
+                    showNormal();
+                } else {
+                    close();
+                }
+            };
+            break;
+        default:
+            return false;
+    }
+    if (!key.isAutoRepeat()) {
+        action();
+    }
+    return true;
 }
 
 // The controls show the model's settings; setting them does not count as a choice.

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -64,6 +66,7 @@ public:
     QCheckBox* rpmCurve;
     QPushButton* resetButton;
     QPushButton* pauseButton;
+    QLabel* keysLine;
 
 signals:
     // The bar has been painted showing every reading up to this count.
@@ -75,6 +78,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -83,7 +87,8 @@ private:
     void createDisplay();
     void createGraph();
     void createControls();
-    void createShortcuts();
+    void takeKeysFromEveryControl();
+    bool actOnKey(const QKeyEvent& key);
     void showSettings();
     void chooseSettings();
     void chooseTolerance();

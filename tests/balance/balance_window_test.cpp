@@ -4,6 +4,7 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <qcustomplot.h>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
@@ -367,6 +368,64 @@ TEST_F(BalanceWindowTest, KeysOfTheView) {
     EXPECT_EQ(RegisteredReadingObserver, reopened);
     EXPECT_TRUE(waitFor([&] { return closed.isNull(); }));
     EXPECT_EQ(openedBalanceWindow(), reopened);
+}
+
+// What a control shows and holds, to tell that a key went past it.
+QString controlState(QWidget* control) {
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(control)) {
+        return box->text();
+    }
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        return list->currentText() + (list->view()->isVisible() ? " open" : "");
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        return button->text() + (button->isChecked() ? " checked" : "") +
+               (button->isDown() ? " down" : "");
+    }
+    return QString();
+}
+
+TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
+    BalanceWindow* view = openUndamped();
+    ASSERT_TRUE(activate(view));
+    QWidget* first = QApplication::focusWidget();
+    EXPECT_EQ(first, view->bar) << "the view opens with the focus on no input field";
+    EXPECT_TRUE(view->keysLine->isVisible());
+    EXPECT_EQ(view->keysLine->text(),
+              QString::fromUtf8("R vynulovat  Mezerník pozastavit  F11 celá obrazovka"));
+    std::initializer_list<QWidget*> controls = {
+        view->bar,        view->damping,  view->span,        view->unit,       view->tolerance,
+        view->settleTime, view->rpmCurve, view->resetButton, view->pauseButton};
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->metaObject()->className());
+        control->setFocus();
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == control; }));
+        stream(52000, 51500, 100);
+        ASSERT_TRUE(view->model().frame().holdMaximum.has_value());
+        QString before = controlState(control);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
+        EXPECT_FALSE(view->model().frame().holdMaximum.has_value()) << "R resets the hold";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(view->paused());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_FALSE(view->paused());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+        EXPECT_TRUE(view->isFullScreen());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(view->isFullScreen()) << "Esc leaves full screen first";
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(controlState(control), before) << "the control took none of the keys";
+        EXPECT_EQ(QApplication::focusWidget(), control);
+    }
+    view->settleTime->setFocus();
+    view->settleTime->selectAll();
+    QTest::keyClicks(view->settleTime, QStringLiteral("5"));
+    QTest::keyClick(view->settleTime, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(view->model().settings().settleSeconds, 5)
+        << "a spin box being edited keeps its digits and its Enter";
+    QTest::keyClick(view->settleTime, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible()) << "in a window Esc closes the view";
+    EXPECT_EQ(openedBalanceWindow(), nullptr);
 }
 
 TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnounced) {
