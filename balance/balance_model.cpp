@@ -50,7 +50,7 @@ BalanceModel::BalanceModel(const BalanceSettings& settings)
 void BalanceModel::setSettings(const BalanceSettings& settings) {
     BalanceSettings valid = validBalanceSettings(settings);
     if (valid.dampingSeconds != settings_.dampingSeconds) {
-        for (ExponentialFilter* filter : {&left_, &right_, &rpm_}) {
+        for (DampedValue* filter : {&left_, &right_, &rpm_}) {
             filter->setTimeConstant(valid.dampingSeconds);
         }
     }
@@ -69,13 +69,19 @@ void BalanceModel::setSettings(const BalanceSettings& settings) {
 
 void BalanceModel::addReading(double timeSeconds, int32_t left, int32_t right, int32_t rpm) {
     ++readings_;
-    BalanceSample sample{timeSeconds, left_.update(left, timeSeconds),
-                         right_.update(right, timeSeconds), rpm_.update(rpm, timeSeconds)};
+    std::optional<double> dampedLeft = left_.update(left, timeSeconds);
+    std::optional<double> dampedRight = right_.update(right, timeSeconds);
+    std::optional<double> dampedRpm = rpm_.update(rpm, timeSeconds);
+    if (!dampedLeft || !dampedRight || !dampedRpm) {
+        frame_.reading = ReadingState::Starting;
+        return;
+    }
+    BalanceSample sample{timeSeconds, *dampedLeft, *dampedRight, *dampedRpm};
     history_.dropBefore(timeSeconds - SampleHistory::LongestSpanSeconds);
     history_.add(sample);
     double difference = sample.difference();
     hold_.add(difference);
-    frame_.hasReading = true;
+    frame_.reading = ReadingState::Live;
     frame_.left = sample.left;
     frame_.right = sample.right;
     frame_.difference = difference;
@@ -91,10 +97,8 @@ void BalanceModel::noReading(double timeSeconds) {
     history_.addGap(timeSeconds);
     restartFilters();
     tolerance_.restart();
-    frame_.hasReading = false;
-    frame_.percent.reset();
-    frame_.withinTolerance = false;
-    frame_.settled = false;
+    frame_.reading = ReadingState::None;
+    clearValues();
 }
 
 void BalanceModel::reset() {
@@ -102,12 +106,22 @@ void BalanceModel::reset() {
     hold_.reset();
     frame_.holdMinimum.reset();
     frame_.holdMaximum.reset();
-    frame_.settled = false;
+    if (frame_.reading == ReadingState::Live) {
+        frame_.reading = ReadingState::Starting;
+    }
+    clearValues();
 }
 
 void BalanceModel::restartFilters() {
-    for (ExponentialFilter* filter : {&left_, &right_, &rpm_}) {
+    for (DampedValue* filter : {&left_, &right_, &rpm_}) {
         filter->restart();
     }
     settled_.restart();
+}
+
+// The values of a frame without a reading: only the hold and the range stay.
+void BalanceModel::clearValues() {
+    frame_.percent.reset();
+    frame_.withinTolerance = false;
+    frame_.settled = false;
 }

@@ -31,8 +31,13 @@ inline constexpr double MostSettleSeconds = 10;
 // The settings with every value brought into its range (a span not offered becomes 30 s).
 BalanceSettings validBalanceSettings(BalanceSettings settings);
 
+// Whether a frame has values: none (no reading), starting (readings come, and the damping takes
+// the mean of the first of them), or live.
+enum class ReadingState { None, Starting, Live };
+
 struct BalanceFrame {
-    bool hasReading = false;
+    ReadingState reading = ReadingState::None;
+    bool hasReading() const { return reading == ReadingState::Live; }
     double left = 0;  // Pa, damped
     double right = 0;
     double difference = 0;  // left - right
@@ -55,7 +60,7 @@ public:
     void addReading(double timeSeconds, int32_t left, int32_t right, int32_t rpm);
     // The read-outs were blanked: no reading any more.
     void noReading(double timeSeconds);
-    // Clears the hold and lets the damped values take the next reading as it is.
+    // Clears the hold and starts the damping afresh, from the mean of the readings that follow.
     void reset();
 
     const BalanceFrame& frame() const { return frame_; }
@@ -64,11 +69,12 @@ public:
 
 private:
     void restartFilters();
+    void clearValues();
 
     BalanceSettings settings_;
-    ExponentialFilter left_;
-    ExponentialFilter right_;
-    ExponentialFilter rpm_;
+    DampedValue left_;
+    DampedValue right_;
+    DampedValue rpm_;
     AutoRange range_;
     ToleranceState tolerance_;
     SettledMark settled_;

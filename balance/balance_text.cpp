@@ -14,7 +14,7 @@ BalanceTexts balanceTexts(const BalanceFrame& frame, PressureUnit unit) {
     texts.holdMaximum = holdText(frame.holdMaximum, unit);
     texts.tolerance = toleranceText(frame);
     texts.settled = settledText(frame);
-    if (!frame.hasReading) {
+    if (!frame.hasReading()) {
         texts.difference = NoBalanceText;
         texts.percent = NoBalanceText;
         return texts;
@@ -25,12 +25,12 @@ BalanceTexts balanceTexts(const BalanceFrame& frame, PressureUnit unit) {
 }
 
 std::string toleranceText(const BalanceFrame& frame) {
-    if (!frame.hasReading) {
+    if (!frame.hasReading()) {
         return NoBalanceText;
     }
     return frame.withinTolerance ? WithinToleranceText : OutOfToleranceText;
 }
 
 std::string settledText(const BalanceFrame& frame) {
-    return frame.hasReading && frame.settled ? SettledText : "";
+    return frame.hasReading() && frame.settled ? SettledText : "";
 }

@@ -399,6 +399,7 @@ void BalanceWindow::readingDecoded(const Reading& reading) {
 
 void BalanceWindow::readingsBlanked() {
     model_.noReading(secondsNow());
+    redraw_ = true;
 }
 
 double BalanceWindow::secondsNow() const {
@@ -468,7 +469,7 @@ void BalanceWindow::updateTimer() {
 // so that the graph moves on, and when the values and the graph are due to catch up with the bar.
 void BalanceWindow::drawFrame() {
     double now = secondsNow();
-    bool fresh = model_.history().added() != drawnEntries_;
+    bool fresh = model_.readings() != readingsInBar_;
     bool graphDue = now - lastGraphDrawn_ >= 1.0 / GraphsPerSecond;
     if (!fresh && !redraw_ && !(graphDue && graphBehind_) && now - lastDrawn_ < QuietFrameSeconds) {
         return;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -296,7 +299,7 @@ TEST(BalanceModel, FrameOfASteadyStream) {
     BalanceModel model(settings);
     feed(model, 0, 3, 52000, 51500);
     const BalanceFrame& frame = model.frame();
-    EXPECT_TRUE(frame.hasReading);
+    EXPECT_TRUE(frame.hasReading());
     EXPECT_EQ(frame.difference, 500);
     EXPECT_TRUE(frame.withinTolerance);
     EXPECT_TRUE(frame.settled);
@@ -320,11 +323,11 @@ TEST(BalanceModel, NoReadingBlanksTheTextsAndKeepsTheHold) {
     EXPECT_EQ(texts.settled, "");
     EXPECT_EQ(texts.holdMaximum, "1000 Pa");
     EXPECT_TRUE(model.history().at(model.history().size() - 1).isGap());
-    model.addReading(t + 2, 50000, 50200, 800);
+    feed(model, t + 2, DampedValue::MostStartSeconds + 0.05, 50000, 50200);
     EXPECT_EQ(model.frame().difference, -200) << "after a silence the damping starts afresh";
 }
 
-TEST(BalanceModel, ResetClearsTheHoldAndSettlesTheDampingAtOnce) {
+TEST(BalanceModel, ResetClearsTheHoldAndStartsTheDampingAfresh) {
     BalanceSettings settings;
     settings.dampingSeconds = 2;
     BalanceModel model(settings);
@@ -333,10 +336,132 @@ TEST(BalanceModel, ResetClearsTheHoldAndSettlesTheDampingAtOnce) {
     EXPECT_GT(model.frame().difference, 0) << "damped, still far from -600";
     model.reset();
     EXPECT_EQ(model.frame().holdMaximum, std::nullopt);
-    model.addReading(t += 0.1, 52000, 52600, 850);
+    EXPECT_EQ(model.frame().reading, ReadingState::Starting);
+    feed(model, t + 0.1, DampedValue::MostStartSeconds + 0.05, 52000, 52600);
     EXPECT_EQ(model.frame().difference, -600);
     EXPECT_EQ(model.frame().holdMaximum, -600);
     EXPECT_EQ(model.frame().holdMinimum, -600);
+}
+
+TEST(DampedValue, StartsFromTheMeanOfTheFirstReadings) {
+    struct Case {
+        const char* name;
+        double timeConstant;
+        std::vector<double> values;  // 10 a second
+        std::vector<std::optional<double>> damped;
+    } cases[] = {
+        {"no value for the time constant, then the mean",
+         0.3,
+         {100, 300, 200, 600, 600},
+         {std::nullopt, std::nullopt, std::nullopt, 300,
+          300 + (600 - 300) * (1 - std::exp(-1 / 3.0))}},
+        {"at most half a second",
+         2,
+         {100, 300, 200, 600, 0, 200, 500},
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1400 / 6.0,
+          1400 / 6.0 + (500 - 1400 / 6.0) * (1 - std::exp(-0.05))}},
+        {"undamped passes every value at once", 0, {100, 300}, {100, 300}},
+    };
+    for (const auto& c : cases) {
+        DampedValue value(c.timeConstant);
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            std::optional<double> damped = value.update(c.values[i], 0.1 * static_cast<double>(i));
+            ASSERT_EQ(damped.has_value(), c.damped[i].has_value()) << c.name << " " << i;
+            if (damped) {
+                EXPECT_NEAR(*damped, *c.damped[i], 1e-9) << c.name << " " << i;
+            }
+        }
+        value.restart();
+        EXPECT_EQ(value.update(1000, 5).has_value(), c.timeConstant == 0) << c.name;
+    }
+}
+
+// Intake noise: the difference as the line carries it, 72 readings a second, each with its own
+// normally distributed error.
+class NoisyStream {
+public:
+    NoisyStream(double difference, double noise, unsigned seed)
+        : difference_(difference), noise_(0, noise), random_(seed) {}
+    void feed(BalanceModel& model, double seconds, const std::function<void()>& each = {}) {
+        for (double end = t_ + seconds; t_ < end; t_ += 1.0 / 72) {
+            int32_t error = static_cast<int32_t>(std::lround(noise_(random_)));
+            model.addReading(t_, 40000 + static_cast<int32_t>(difference_) + error, 40000, 850);
+            if (each) {
+                each();
+            }
+        }
+    }
+    double time() const { return t_; }
+
+private:
+    double difference_;
+    std::normal_distribution<double> noise_;
+    std::mt19937 random_;
+    double t_ = 0;
+};
+
+// After a reset, an opening or a gap the damped difference starts from the mean of the first
+// readings: no single noisy reading gets into the digits, the tolerance state or the hold (which
+// keeps through a gap what it held before, and takes nothing while the damping starts).
+TEST(BalanceModel, NoSingleNoisyReadingStartsTheDamping) {
+    struct Case {
+        const char* name;
+        double difference;
+        double noise;
+        void (*restart)(BalanceModel& model, double time);
+    } cases[] = {
+        {"3.0 kPa with strong intake noise, reset", 3000, 335,
+         [](BalanceModel& model, double) { model.reset(); }},
+        {"0.4 kPa in tolerance, reset", 400, 335,
+         [](BalanceModel& model, double) { model.reset(); }},
+        {"0.4 kPa in tolerance, opening", 400, 335,
+         [](BalanceModel& model, double) { model = BalanceModel({}); }},
+        {"3.0 kPa, readings back after a gap", 3000, 335,
+         [](BalanceModel& model, double time) { model.noReading(time); }},
+        {"1.0 kPa with mild noise, reset", 1000, 150,
+         [](BalanceModel& model, double) { model.reset(); }},
+    };
+    for (const auto& c : cases) {
+        BalanceModel model({});
+        NoisyStream line(c.difference, c.noise, 23);
+        line.feed(model, 3);
+        double worstAfterStart = 0;  // 0.6 s after the restart, of all restarts
+        double worstEver = 0;
+        double worstHold = 0;
+        int framesOut = 0;
+        int frames = 0;
+        for (int restart = 0; restart < 40; ++restart) {
+            c.restart(model, line.time());
+            double restartedAt = line.time();
+            std::optional<double> heldBefore = model.frame().holdMaximum;
+            bool checked = false;
+            line.feed(model, 2, [&] {
+                const BalanceFrame& frame = model.frame();
+                bool started = line.time() - restartedAt >= 0.5;
+                if (!started) {
+                    EXPECT_NE(frame.reading, ReadingState::Live) << c.name;
+                    EXPECT_EQ(frame.holdMaximum, heldBefore) << c.name << ": the hold waits";
+                    return;
+                }
+                double off = std::abs(frame.difference - c.difference);
+                worstEver = std::max(worstEver, off);
+                if (!checked && line.time() - restartedAt >= 0.6) {
+                    worstAfterStart = std::max(worstAfterStart, off);
+                    checked = true;
+                }
+                framesOut += !frame.withinTolerance;
+                frames += 1;
+            });
+            worstHold = std::max({worstHold, *model.frame().holdMaximum - c.difference,
+                                  c.difference - *model.frame().holdMinimum});
+        }
+        EXPECT_LT(worstAfterStart, 200) << c.name;
+        EXPECT_LT(worstEver, 250) << c.name;
+        EXPECT_LT(worstHold, 250) << c.name;
+        if (c.difference < 500) {
+            EXPECT_LT(framesOut, frames / 50) << c.name << ": in tolerance all but rarely";
+        }
+    }
 }
 
 TEST(BalanceModel, ToleranceSettingMovesBandRangeAndSettling) {

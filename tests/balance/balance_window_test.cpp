@@ -271,6 +271,25 @@ TEST_F(BalanceWindowTest, HoldKeepsTheExtremesUntilReset) {
     EXPECT_EQ(view->holdMinimum->text(), QStringLiteral("min 0.10 kPa"));
 }
 
+// A first reading far off the rest, as intake noise gives one, is not where the damping starts:
+// neither when the view opens nor after R.
+TEST_F(BalanceWindowTest, NoSingleReadingStartsTheDampingOrTheHold) {
+    BalanceWindow* view = openByKey();  // damping at its default
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "opened" : "after R");
+        instrument->sendRaw(sentence(55000, 51500));  // 3.5 kPa for a true 3.0 kPa
+        EXPECT_TRUE(waitFor([&] { return view->model().readings() > 0; }));
+        EXPECT_TRUE(waitFor([&] { return view->holdMaximum->text() == QStringLiteral("max - "); }));
+        EXPECT_EQ(view->differenceDigits->text(), QStringLiteral("- "));
+        stream(54500, 51500, 1500);
+        ASSERT_TRUE(view->model().frame().holdMaximum.has_value());
+        EXPECT_LT(*view->model().frame().holdMaximum, 3100);
+        EXPECT_TRUE(showsDigits(view, "3.00 kPa"));
+        ASSERT_TRUE(activate(view));
+        QTest::keyClick(view, Qt::Key_R);
+    }
+}
+
 TEST_F(BalanceWindowTest, PauseStopsTheViewWhileTheRecordKeepsGrowing) {
     BalanceWindow* view = openUndamped();
     stream(52000, 51500, 200);
