@@ -11,10 +11,6 @@ double leastRange(const BalanceSettings& settings) {
     return 2 * settings.tolerancePascals;
 }
 
-double settlingBand(const BalanceSettings& settings) {
-    return SettledMark::ShareOfTolerance * settings.tolerancePascals;
-}
-
 }  // namespace
 
 BalanceSettings validBalanceSettings(BalanceSettings settings) {
@@ -42,7 +38,7 @@ BalanceModel::BalanceModel(const BalanceSettings& settings)
       rpm_(settings_.dampingSeconds),
       range_(leastRange(settings_)),
       tolerance_(settings_.tolerancePascals),
-      settled_(settlingBand(settings_), settings_.settleSeconds) {
+      settled_(settings_.tolerancePascals, settings_.settleSeconds, settings_.dampingSeconds) {
     frame_.range = range_.range();
     frame_.tolerance = settings_.tolerancePascals;
 }
@@ -53,11 +49,12 @@ void BalanceModel::setSettings(const BalanceSettings& settings) {
         for (DampedValue* filter : {&left_, &right_, &rpm_}) {
             filter->setTimeConstant(valid.dampingSeconds);
         }
+        settled_.setDamping(valid.dampingSeconds);
     }
     if (valid.tolerancePascals != settings_.tolerancePascals) {
         range_.setMinimum(leastRange(valid));
         tolerance_.setBand(valid.tolerancePascals);
-        settled_.setBand(settlingBand(valid));
+        settled_.setTolerance(valid.tolerancePascals);
     }
     if (valid.settleSeconds != settings_.settleSeconds) {
         settled_.setSeconds(valid.settleSeconds);
@@ -72,6 +69,7 @@ void BalanceModel::addReading(double timeSeconds, int32_t left, int32_t right, i
     std::optional<double> dampedLeft = left_.update(left, timeSeconds);
     std::optional<double> dampedRight = right_.update(right, timeSeconds);
     std::optional<double> dampedRpm = rpm_.update(rpm, timeSeconds);
+    bool settled = settled_.update(static_cast<double>(left) - right, timeSeconds);
     if (!dampedLeft || !dampedRight || !dampedRpm) {
         frame_.reading = ReadingState::Starting;
         return;
@@ -88,7 +86,7 @@ void BalanceModel::addReading(double timeSeconds, int32_t left, int32_t right, i
     frame_.percent = percentOfMean(difference, sample.left, sample.right);
     frame_.range = range_.update(difference, timeSeconds);
     frame_.withinTolerance = tolerance_.update(difference);
-    frame_.settled = settled_.update(difference, timeSeconds);
+    frame_.settled = settled;
     frame_.holdMinimum = hold_.minimum();
     frame_.holdMaximum = hold_.maximum();
 }

@@ -191,6 +191,8 @@ TEST(ToleranceState, InsideTheBandLeavesOnlyBeyondItsMargin) {
     EXPECT_FALSE(state.update(520)) << "after a restart the band decides afresh";
 }
 
+// Tolerance 500 Pa, settling time 2 s, no noise: on once the damped difference drifts by at most
+// 125 Pa (a quarter of the tolerance) over 2 s.
 TEST(SettledMark, SteadyForTheTimeIsSettledARampIsNot) {
     struct Case {
         const char* name;
@@ -198,17 +200,19 @@ TEST(SettledMark, SteadyForTheTimeIsSettledARampIsNot) {
         double untilSeconds;
         bool settled;
     } cases[] = {
-        {"steady for 2 s", [](double) { return 300.0; }, 2.5, true},
+        {"steady for 2 s after the damping started", [](double) { return 300.0; }, 2.7, true},
         {"steady but not yet 2 s", [](double) { return 300.0; }, 1.9, false},
-        {"small noise inside the band", [](double t) { return 300 + 40 * std::sin(t * 20); }, 3,
-         true},
-        {"ramp of 100 Pa a second", [](double t) { return 100 * t; }, 10, false},
-        {"ramp of 60 Pa a second: 120 Pa in 2 s", [](double t) { return 60 * t; }, 10, false},
-        {"drift of 40 Pa a second: 80 Pa in 2 s", [](double t) { return 40 * t; }, 10, true},
-        {"ramp, then steady for 2 s", [](double t) { return 100 * std::min(t, 5.0); }, 7.1, true},
+        {"small fast noise", [](double t) { return 300 + 40 * std::sin(t * 20); }, 3, true},
+        {"ramp of 200 Pa a second", [](double t) { return 200 * t; }, 10, false},
+        {"ramp of 120 Pa a second: 240 Pa in 2 s", [](double t) { return 120 * t; }, 10, false},
+        {"drift of 75 Pa a second: 150 Pa in 2 s", [](double t) { return 75 * t; }, 10, false},
+        {"drift of 50 Pa a second: 100 Pa in 2 s", [](double t) { return 50 * t; }, 10, true},
+        {"ramp, then steady for 3 s", [](double t) { return 200 * std::min(t, 5.0); }, 8, true},
+        {"ramp, then steady for 1.5 s", [](double t) { return 200 * std::min(t, 5.0); }, 6.5,
+         false},
     };
     for (const auto& c : cases) {
-        SettledMark mark(100, 2);
+        SettledMark mark(500, 2, 0.5);
         bool settled = false;
         for (double t = 0; t <= c.untilSeconds + 1e-9; t += 1.0 / 72) {
             settled = mark.update(c.value(t), t);
@@ -217,17 +221,34 @@ TEST(SettledMark, SteadyForTheTimeIsSettledARampIsNot) {
     }
 }
 
-TEST(SettledMark, GoesOutAsSoonAsTheValueLeavesTheBand) {
-    SettledMark mark(100, 2);
-    double t = 0;
-    for (; t < 3; t += 0.1) {
-        mark.update(0, t);
+TEST(SettledMark, GoesOutAtOnceWhenTheReadingsMoveNotForASmallStep) {
+    struct Case {
+        const char* name;
+        double step;
+        bool settledAfter;
+    } cases[] = {
+        {"a step of 300 Pa", 300, false},
+        {"a step of -200 Pa", -200, false},
+        {"a step of 40 Pa, under a tenth of the tolerance", 40, true},
+    };
+    for (const auto& c : cases) {
+        SettledMark mark(500, 2, 0.5);
+        double t = 0;
+        for (; t < 4; t += 1.0 / 72) {
+            mark.update(0, t);
+        }
+        ASSERT_TRUE(mark.settled()) << c.name;
+        for (int i = 0; i < 3; ++i) {
+            mark.update(c.step, t += 1.0 / 72);
+        }
+        EXPECT_EQ(mark.settled(), c.settledAfter) << c.name << ": within three readings";
+        for (; t < 12; t += 1.0 / 72) {
+            mark.update(c.step, t);
+        }
+        EXPECT_TRUE(mark.settled()) << c.name << ": steady again";
+        mark.restart();
+        EXPECT_FALSE(mark.update(c.step, t += 1.0 / 72)) << c.name << ": a restart begins anew";
     }
-    EXPECT_TRUE(mark.settled());
-    EXPECT_TRUE(mark.update(90, t += 0.1)) << "inside a band 100 wide";
-    EXPECT_FALSE(mark.update(120, t += 0.1)) << "0 to 120 is wider than the band";
-    mark.restart();
-    EXPECT_FALSE(mark.update(120, t += 5)) << "a restart begins a new stretch";
 }
 
 TEST(SampleHistory, RingKeepsTheNewestWithinItsCapacity) {

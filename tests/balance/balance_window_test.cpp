@@ -11,8 +11,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/balance_entry.h"
@@ -20,7 +24,10 @@
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
 #include "balance/balance_window.h"
+#include "tests/balance/session_marks.h"
 #include "tests/support/window_fixture.h"
+#include "tools/record_replay.h"
+#include "tools/session.h"
 
 namespace {
 
@@ -252,6 +259,44 @@ TEST_F(BalanceWindowTest, SettledAfterASteadyStreamNotDuringARamp) {
     EXPECT_TRUE(waitFor([&] { return view->settledMark->text().isEmpty(); }))
         << "out as soon as the difference leaves the band";
     EXPECT_EQ(framesWithAStaleMark, 0);
+}
+
+// The first 30 s of a kept session (strong noise) replayed through the view: the mark as drawn.
+TEST_F(BalanceWindowTest, SettledMarkInAReplayedSession) {
+    constexpr double Seconds = 30;
+    sim::Recording recording = sim::readRecording(
+        readFileBytes(std::filesystem::path(QUOVERA_SESSION_DIR) / "session-noise335.txt"));
+    std::optional<std::vector<session::Event>> events = session::eventsInNote(recording.note);
+    ASSERT_TRUE(events.has_value());
+    std::erase_if(*events, [](const session::Event& event) { return event.end + 3 > Seconds; });
+    ASSERT_EQ(events->size(), 2u) << "the first two turns";
+    std::vector<TimedReading> readings = replayed(recording);
+    while (readings.back().time > Seconds) {
+        readings.pop_back();
+        recording.lines.pop_back();
+    }
+    BalanceWindow* view = openByKey();  // damping and settling time at their defaults
+    std::vector<MarkFrame> frames;
+    QObject::connect(view, &BalanceWindow::frameShown, [&](quint64 shown) {
+        if (shown > 0 && shown <= readings.size()) {
+            frames.push_back({readings[shown - 1].time, !view->settledMark->text().isEmpty()});
+        }
+    });
+    std::atomic<bool> ended{false};
+    sim::Replay replay{recording.lines, 1, false, [&ended](uint64_t) { ended = true; }};
+    instrument->startReplay(replay);
+    ASSERT_TRUE(waitFor([&] { return ended.load(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return view->model().readings() == readings.size(); }));
+    std::vector<StretchMarks> stretches = stretchesOf(frames, *events, Seconds);
+    for (const StretchMarks& stretch : stretches) {
+        std::string where = describe(stretch);
+        std::printf("replayed: %s\n", where.c_str());
+        EXPECT_GE(stretch.settledShare, 0.9) << where;
+        EXPECT_FALSE(stretch.shownDuring) << where;
+        ASSERT_TRUE(stretch.onAtBegin) << where;
+        ASSERT_TRUE(stretch.outAfter.has_value()) << where;
+        EXPECT_LE(*stretch.outAfter, 0.9) << where;
+    }
 }
 
 TEST_F(BalanceWindowTest, HoldKeepsTheExtremesUntilReset) {
