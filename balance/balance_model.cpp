@@ -83,6 +83,7 @@ void BalanceModel::addReading(double timeSeconds, int32_t left, int32_t right, i
     frame_.left = sample.left;
     frame_.right = sample.right;
     frame_.difference = difference;
+    frame_.rpm = sample.rpm;
     frame_.percent = percentOfMean(difference, sample.left, sample.right);
     frame_.range = range_.update(difference, timeSeconds);
     frame_.withinTolerance = tolerance_.update(difference);
@@ -91,11 +92,12 @@ void BalanceModel::addReading(double timeSeconds, int32_t left, int32_t right, i
     frame_.holdMaximum = hold_.maximum();
 }
 
-void BalanceModel::noReading(double timeSeconds) {
+void BalanceModel::noReading(double timeSeconds, NoReadingCause cause) {
     history_.addGap(timeSeconds);
     restartFilters();
     tolerance_.restart();
     frame_.reading = ReadingState::None;
+    frame_.cause = cause;
     clearValues();
 }
 

@@ -123,6 +123,7 @@ void BalanceWindow::createDisplay() {
     percentDigits = new ValueLabel(QString::fromUtf8("rozdíl v procentech průměru"), this);
     toleranceMark = new ValueLabel(QString::fromUtf8("tolerance"), this);
     settledMark = new ValueLabel(QString::fromUtf8("ustálení"), this);
+    noReadingCause = new ValueLabel(QString::fromUtf8("příčina"), this);
     holdMinimum = new ValueLabel(QString::fromUtf8("minimum rozdílu"), this);
     holdMaximum = new ValueLabel(QString::fromUtf8("maximum rozdílu"), this);
     QPalette settledLook = settledMark->palette();
@@ -221,7 +222,8 @@ void BalanceWindow::createControls() {
     controls->addLayout(buttons, 0, 6, 2, 1);
 
     auto* marks = new QVBoxLayout;
-    for (ValueLabel* mark : {percentDigits, toleranceMark, settledMark, holdMaximum, holdMinimum}) {
+    for (ValueLabel* mark :
+         {percentDigits, toleranceMark, settledMark, noReadingCause, holdMaximum, holdMinimum}) {
         marks->addWidget(mark);
     }
     auto* readout = new QHBoxLayout;
@@ -363,17 +365,20 @@ void BalanceWindow::applySettings(const BalanceSettings& chosen) {
     if (chosen.unit != formerUnit) {
         rebuildGraph();
     }
-    redraw_ = true;
+    policy_.drawAll();
 }
 
 void BalanceWindow::reset() {
     model_.reset();
-    redraw_ = true;
+    policy_.drawAll();
 }
 
+// Paused, the view shows what it showed, as paused; going on, it draws everything anew.
 void BalanceWindow::togglePaused(bool paused) {
     pauseButton->setText(paused ? QString::fromUtf8("Pokračovat") : QStringLiteral("Pozastavit"));
-    redraw_ = true;
+    shown_.paused = paused;
+    showTexts();
+    policy_.drawAll();
     updateTimer();
 }
 
@@ -391,15 +396,15 @@ void BalanceWindow::readingDecoded(const Reading& reading) {
     // A frame that is due is drawn in the wake-up that brought the reading, which spares the
     // frame timer's own; the timer, set to half a frame later, draws only when readings pause
     // (and while a flood of readings keeps it from firing, frames still come from here).
-    if (repainting() && now - lastDrawn_ >= 1.0 / FramesPerSecond) {
+    if (repainting() && policy_.frameDue(now)) {
         drawFrame();
         frameTimer_.start();
     }
 }
 
-void BalanceWindow::readingsBlanked() {
-    model_.noReading(secondsNow());
-    redraw_ = true;
+void BalanceWindow::readingsBlanked(bool linkOpen) {
+    model_.noReading(secondsNow(),
+                     linkOpen ? NoReadingCause::NothingReceived : NoReadingCause::PortClosed);
 }
 
 double BalanceWindow::secondsNow() const {
@@ -408,7 +413,7 @@ double BalanceWindow::secondsNow() const {
 
 void BalanceWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    redraw_ = true;
+    policy_.drawAll();
     updateTimer();
 }
 
@@ -420,7 +425,7 @@ void BalanceWindow::hideEvent(QHideEvent* event) {
 void BalanceWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        redraw_ = true;
+        policy_.drawAll();
         updateTimer();
     }
 }
@@ -448,9 +453,11 @@ void BalanceWindow::closeEvent(QCloseEvent* event) {
 void BalanceWindow::fitFonts() {
     int digits = std::clamp(std::min(height() * 16 / 100, width() * 9 / 100), 28, 400);
     fitLabel(differenceDigits, digits, true, QStringLiteral("-888.88 mmHg"));
-    fitLabel(percentDigits, digits * 2 / 5, true, QStringLiteral("-888.8 %"));
+    fitLabel(percentDigits, digits / 4, true,
+             QStringLiteral("-888.8 %") + QString::fromUtf8(PercentOfText));
     fitLabel(toleranceMark, std::max(13, digits / 4), true, QString::fromUtf8(OutOfToleranceText));
     fitLabel(settledMark, std::max(13, digits / 4), true, QString::fromUtf8(SettledText));
+    fitLabel(noReadingCause, std::max(12, digits / 5), false, QString::fromUtf8(PortClosedText));
     fitLabel(holdMinimum, std::max(12, digits / 5), false, QStringLiteral("min -888.88 mmHg"));
     fitLabel(holdMaximum, std::max(12, digits / 5), false, QStringLiteral("max -888.88 mmHg"));
 }
@@ -464,47 +471,41 @@ void BalanceWindow::updateTimer() {
     }
 }
 
-// One frame: the bar and the marks, and GraphsPerSecond times a second the values and the graph,
-// from the model as it is now. Skipped while nothing new has come, except every QuietFrameSeconds
-// so that the graph moves on, and when the values and the graph are due to catch up with the bar.
+// One frame, as the policy plans it from the model as it is now.
 void BalanceWindow::drawFrame() {
     double now = secondsNow();
-    bool fresh = model_.readings() != readingsInBar_;
-    bool graphDue = now - lastGraphDrawn_ >= 1.0 / GraphsPerSecond;
-    if (!fresh && !redraw_ && !(graphDue && graphBehind_) && now - lastDrawn_ < QuietFrameSeconds) {
+    ShownFrame frame{model_.frame(), paused()};
+    // The state, the settled mark and why there is no reading: a change of any of them is shown
+    // with the texts at once.
+    int look = static_cast<int>(frame.state()) * 8 + frame.settled() * 4 +
+               static_cast<int>(frame.values.cause);
+    DrawPlan plan = policy_.plan(now, model_.readings(), look);
+    if (!plan.bar) {
         return;
     }
-    graphDirty_ = graphDirty_ || redraw_;
-    redraw_ = false;
-    lastDrawn_ = now;
     ++frames_;
     readingsInBar_ = model_.readings();
-    bar->display(model_.frame(), model_.settings().unit);
-    showMarks();  // every frame: a mark goes out with the bar, and redraws only when it does
+    bar->display(frame.values, model_.settings().unit);
     addNewSamplesToGraph(now);
-    if (!graphDue && !graphDirty_) {
-        graphBehind_ = true;
-        return;
+    if (plan.texts) {
+        shown_ = frame;
+        showTexts();
     }
-    graphDirty_ = false;
-    graphBehind_ = false;
-    lastGraphDrawn_ = now;
-    showValues();
-    setGraphRanges(now);
-    graph->replot(QCustomPlot::rpQueuedRefresh);  // painted with the frame's repaint
+    if (plan.graph) {
+        setGraphRanges(now);
+        graph->replot(QCustomPlot::rpQueuedRefresh);  // painted with the frame's repaint
+    }
 }
 
-void BalanceWindow::showValues() {
-    BalanceTexts texts = balanceTexts(model_.frame(), model_.settings().unit);
+void BalanceWindow::showTexts() {
+    BalanceTexts texts = balanceTexts(shown_, model_.settings().unit);
     setText(differenceDigits, QString::fromStdString(texts.difference));
     setText(percentDigits, QString::fromStdString(texts.percent));
-    setText(holdMaximum, QStringLiteral("max ") + QString::fromStdString(texts.holdMaximum));
-    setText(holdMinimum, QStringLiteral("min ") + QString::fromStdString(texts.holdMinimum));
-}
-
-void BalanceWindow::showMarks() {
-    setText(settledMark, QString::fromStdString(settledText(model_.frame())));
-    QString state = QString::fromStdString(toleranceText(model_.frame()));
+    setText(holdMaximum, QString::fromStdString(texts.holdMaximum));
+    setText(holdMinimum, QString::fromStdString(texts.holdMinimum));
+    setText(settledMark, QString::fromStdString(texts.settled));
+    setText(noReadingCause, QString::fromStdString(texts.cause));
+    QString state = QString::fromStdString(texts.state);
     setText(toleranceMark, state);
     if (state != toleranceShown_) {
         toleranceShown_ = state;

@@ -14,6 +14,8 @@
 
 #include "balance/balance_bar.h"
 #include "balance/balance_model.h"
+#include "balance/balance_text.h"
+#include "balance/draw_policy.h"
 #include "balance/value_label.h"
 #include "link/reading_observer.h"
 
@@ -26,24 +28,18 @@ class BalanceWindow : public QWidget, public ReadingObserver {
     Q_OBJECT
 
 public:
-    // Frames a second of the bar: smooth enough for a bar that follows a screw being turned, and
-    // few enough that the view adds little to what the program costs.
-    static constexpr int FramesPerSecond = 25;
-    // The digits and the graph are drawn 2.5 times a second, as a meter's digits change: faster
-    // they cannot be read. At 30 s across the window the graph moves a few pixels a step, and one
-    // drawing of it costs as much as a second of bar frames.
-    static constexpr double GraphsPerSecond = 2.5;
-    // While nothing new comes, the graph still moves on, this often.
-    static constexpr double QuietFrameSeconds = 1;
+    static constexpr int FramesPerSecond = DrawPolicy::FramesPerSecond;
 
     // A window of its own, closed with the owner.
     explicit BalanceWindow(QWidget* owner);
     ~BalanceWindow() override;
 
     void readingDecoded(const Reading& reading) override;
-    void readingsBlanked() override;
+    void readingsBlanked(bool linkOpen) override;
 
     const BalanceModel& model() const { return model_; }
+    // What the view shows: the frame its texts were last drawn from.
+    const ShownFrame& shown() const { return shown_; }
     bool paused() const { return pauseButton->isChecked(); }
     // Whether the repaint timer runs: not while paused, hidden or minimised.
     bool repainting() const { return frameTimer_.isActive(); }
@@ -55,6 +51,7 @@ public:
     ValueLabel* percentDigits;
     ValueLabel* toleranceMark;
     ValueLabel* settledMark;
+    ValueLabel* noReadingCause;
     ValueLabel* holdMinimum;
     ValueLabel* holdMaximum;
     QCustomPlot* graph;
@@ -101,8 +98,7 @@ private:
     void updateTimer();
     double secondsNow() const;
     void drawFrame();
-    void showValues();
-    void showMarks();
+    void showTexts();
     void addNewSamplesToGraph(double now);
     void setGraphRanges(double now);
     void rebuildGraph();
@@ -110,14 +106,11 @@ private:
     BalanceModel model_;
     Clock::time_point opened_;
     QTimer frameTimer_;
+    DrawPolicy policy_;
+    ShownFrame shown_;
     uint64_t frames_ = 0;
     uint64_t drawnEntries_ = 0;
     uint64_t readingsInBar_ = 0;
-    double lastDrawn_ = -1e9;
-    double lastGraphDrawn_ = -1e9;
-    bool graphBehind_ = false;  // the bar shows readings that the values and the graph do not yet
-    bool redraw_ = true;
-    bool graphDirty_ = true;
     QString toleranceShown_;
     QCPAxisRect* differenceRect_ = nullptr;
     QCPGraph* leftGraph_ = nullptr;

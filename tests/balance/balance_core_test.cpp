@@ -10,6 +10,7 @@
 
 #include "balance/balance_model.h"
 #include "balance/balance_text.h"
+#include "balance/draw_policy.h"
 #include "balance/filters.h"
 #include "balance/marks.h"
 #include "balance/range.h"
@@ -325,24 +326,27 @@ TEST(BalanceModel, FrameOfASteadyStream) {
     EXPECT_TRUE(frame.withinTolerance);
     EXPECT_TRUE(frame.settled);
     EXPECT_EQ(frame.range, 1000);
-    BalanceTexts texts = balanceTexts(frame, PressureUnit::kPa);
+    BalanceTexts texts = balanceTexts({frame}, PressureUnit::kPa);
     EXPECT_EQ(texts.difference, "0.50 kPa");
-    EXPECT_EQ(texts.percent, "1.0 %");
-    EXPECT_EQ(texts.tolerance, WithinToleranceText);
+    EXPECT_EQ(texts.percent, "1.0 % průměru L a P");
+    EXPECT_EQ(texts.state, WithinToleranceText);
     EXPECT_EQ(texts.settled, SettledText);
-    EXPECT_EQ(texts.holdMaximum, "0.50 kPa");
+    EXPECT_EQ(texts.cause, "");
+    EXPECT_EQ(texts.holdMaximum, "max 0.50 kPa");
+    EXPECT_EQ(texts.rpm, "850 rpm");
 }
 
 TEST(BalanceModel, NoReadingBlanksTheTextsAndKeepsTheHold) {
     BalanceModel model({});
     double t = feed(model, 0, 1, 52000, 51000);
-    model.noReading(t + 1);
-    BalanceTexts texts = balanceTexts(model.frame(), PressureUnit::Pa);
+    model.noReading(t + 1, NoReadingCause::NothingReceived);
+    BalanceTexts texts = balanceTexts({model.frame()}, PressureUnit::Pa);
     EXPECT_EQ(texts.difference, NoBalanceText);
     EXPECT_EQ(texts.percent, NoBalanceText);
-    EXPECT_EQ(texts.tolerance, NoBalanceText);
+    EXPECT_EQ(texts.state, NoDataText);
+    EXPECT_EQ(texts.cause, NothingReceivedText);
     EXPECT_EQ(texts.settled, "");
-    EXPECT_EQ(texts.holdMaximum, "1000 Pa");
+    EXPECT_EQ(texts.holdMaximum, "max 1000 Pa");
     EXPECT_TRUE(model.history().at(model.history().size() - 1).isGap());
     feed(model, t + 2, DampedValue::MostStartSeconds + 0.05, 50000, 50200);
     EXPECT_EQ(model.frame().difference, -200) << "after a silence the damping starts afresh";
@@ -438,7 +442,9 @@ TEST(BalanceModel, NoSingleNoisyReadingStartsTheDamping) {
         {"0.4 kPa in tolerance, opening", 400, 335,
          [](BalanceModel& model, double) { model = BalanceModel({}); }},
         {"3.0 kPa, readings back after a gap", 3000, 335,
-         [](BalanceModel& model, double time) { model.noReading(time); }},
+         [](BalanceModel& model, double time) {
+             model.noReading(time, NoReadingCause::NothingReceived);
+         }},
         {"1.0 kPa with mild noise, reset", 1000, 150,
          [](BalanceModel& model, double) { model.reset(); }},
     };
@@ -498,6 +504,38 @@ TEST(BalanceModel, ToleranceSettingMovesBandRangeAndSettling) {
     EXPECT_EQ(model.frame().range, 800) << "never below twice the tolerance";
     model.addReading(2, 50300, 50000, 850);
     EXPECT_TRUE(model.frame().withinTolerance);
+}
+
+// A policy of what to draw at each tick, fed ticks as a frame timer gives them.
+TEST(DrawPolicy, BarWithEachNewReadingTextsAndGraphAtTheirPaceTextsAtOnceOnAStateChange) {
+    struct Tick {
+        double time;
+        uint64_t readings;
+        int state;
+        DrawPlan plan;  // bar, texts, graph
+        const char* why;
+    };
+    const Tick ticks[] = {
+        {0.00, 0, 0, {true, true, true}, "the first tick draws everything"},
+        {0.04, 1, 0, {true, false, false}, "a new reading: the bar"},
+        {0.08, 1, 0, {false, false, false}, "nothing new: nothing"},
+        {0.30, 5, 0, {true, false, false}, "texts and graph not due yet"},
+        {0.41, 9, 0, {true, true, true}, "due: all with the readings since"},
+        {0.45, 9, 0, {false, false, false}, "nothing new"},
+        {0.50, 10, 1, {true, true, false}, "the state changed: the texts at once, with the bar"},
+        {0.54, 11, 1, {true, false, false}, "the texts have shown that state"},
+        {0.83, 12, 1, {true, true, true}, "due again"},
+        {1.20, 12, 1, {false, false, false}, "quiet"},
+        {1.83, 12, 1, {true, true, true}, "a second without anything new: the graph moves on"},
+    };
+    DrawPolicy policy;
+    for (const Tick& tick : ticks) {
+        EXPECT_EQ(policy.plan(tick.time, tick.readings, tick.state), tick.plan) << tick.why;
+    }
+    policy.drawAll();
+    EXPECT_EQ(policy.plan(1.85, 12, 1), (DrawPlan{true, true, true})) << "asked for everything";
+    EXPECT_FALSE(policy.frameDue(1.85 + 0.5 / DrawPolicy::FramesPerSecond));
+    EXPECT_TRUE(policy.frameDue(1.85 + 1.0 / DrawPolicy::FramesPerSecond));
 }
 
 TEST(BalanceSettings, ValuesOutsideTheirRangesAreBroughtIn) {

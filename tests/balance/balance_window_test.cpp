@@ -180,11 +180,11 @@ TEST_F(BalanceWindowTest, DigitsPercentageAndBarForAKnownStream) {
         bool towardLeft;
         QColor color;
     } cases[] = {
-        {"left higher, within the band", 52000, 51500, "0.50 kPa", "1.0 %", true,
+        {"left higher, within the band", 52000, 51500, "0.50 kPa", "1.0 % průměru L a P", true,
          BalanceBar::WithinColor},
-        {"right higher, out of the band", 51000, 52000, "-1.00 kPa", "-1.9 %", false,
+        {"right higher, out of the band", 51000, 52000, "-1.00 kPa", "-1.9 % průměru L a P", false,
          BalanceBar::OutColor},
-        {"right a little higher, within", 51900, 52000, "-0.10 kPa", "-0.2 %", false,
+        {"right a little higher, within", 51900, 52000, "-0.10 kPa", "-0.2 % průměru L a P", false,
          BalanceBar::WithinColor},
     };
     for (const auto& c : cases) {
@@ -502,7 +502,7 @@ TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnoun
         const char* value;
     } cases[] = {
         {view->differenceDigits, "rozdíl L - P", "0.50 kPa"},
-        {view->percentDigits, "rozdíl v procentech průměru", "1.0 %"},
+        {view->percentDigits, "rozdíl v procentech průměru", "1.0 % průměru L a P"},
         {view->holdMaximum, "maximum rozdílu", "max 0.50 kPa"},
         {view->holdMinimum, "minimum rozdílu", "min 0.50 kPa"},
         {view->toleranceMark, "tolerance", "v toleranci"},
