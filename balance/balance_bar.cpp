@@ -8,8 +8,9 @@
 
 #include "balance/units.h"
 
-const QColor BalanceBar::WithinColor(0, 170, 0);
-const QColor BalanceBar::OutColor(230, 120, 0);
+// Blue and vermilion (Okabe and Ito's palette): told apart with every kind of colour vision.
+const QColor BalanceBar::WithinColor(0, 114, 178);
+const QColor BalanceBar::OutColor(213, 94, 0);
 const QColor BalanceBar::NoReadingColor(150, 150, 150);
 
 BalanceBar::BalanceBar(QWidget* parent) : QWidget(parent) {
@@ -113,7 +114,7 @@ void BalanceBar::prepareBackdrop() {
     double bandLeft = xOf(frame_.tolerance, area_);
     double bandRight = xOf(-frame_.tolerance, area_);
     painter.fillRect(QRectF(bandLeft, area_.top(), bandRight - bandLeft, area_.height()),
-                     live ? QColor(200, 240, 200) : QColor(205, 205, 205));
+                     live ? QColor(205, 228, 245) : QColor(205, 205, 205));
     paintScale(painter, area_);
 }
 
@@ -142,7 +143,8 @@ void BalanceBar::paintEvent(QPaintEvent*) {
 }
 
 void BalanceBar::paintHold(QPainter& painter, const QRect& area) const {
-    painter.setPen(QPen(frame_.hasReading() ? QColor(0, 70, 200) : NoReadingColor, 3));
+    painter.setPen(
+        QPen(frame_.hasReading() ? palette().color(QPalette::WindowText) : NoReadingColor, 3));
     for (const std::optional<double>& held : {frame_.holdMinimum, frame_.holdMaximum}) {
         if (held) {
             double x = xOf(*held, area);

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -52,6 +53,14 @@ void fitLabel(QLabel* label, int pixels, bool bold, const QString& widest) {
     label->setFixedSize(metrics.horizontalAdvance(widest) + 4, metrics.height());
 }
 
+void setTextColour(QWidget* widget, const QColor& colour) {
+    if (widget->palette().color(QPalette::WindowText) != colour) {
+        QPalette look = widget->palette();
+        look.setColor(QPalette::WindowText, colour);
+        widget->setPalette(look);
+    }
+}
+
 void setText(QLabel* label, const QString& text) {
     if (label->text() != text) {
         label->setText(text);
@@ -78,16 +87,16 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     : QWidget(owner, Qt::Window), model_(loadBalanceSettings()), opened_(Clock::now()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(BalanceWindowTitle));
-    setMinimumSize(480, 360);
     createDisplay();
     createGraph();
     createControls();
     takeKeysFromEveryControl();
     showSettings();
-    resize(720, 540);
+    setMinimumSize(MinimumSize.expandedTo(layout()->minimumSize()));
     if (!restoreGeometry(loadBalanceGeometry())) {
-        placeBeside(owner);
+        placeFirstTime(owner);
     }
+    fitFonts();
     bar->setFocus();  // no input field takes the view's keys at the start
     frameTimer_.setInterval(3 * 1000 / (2 * FramesPerSecond));
     frameTimer_.setTimerType(Qt::PreciseTimer);
@@ -103,22 +112,30 @@ BalanceWindow::~BalanceWindow() {
     }
 }
 
-// First opened, the view goes to the right of the main window where the screen has room for it,
-// so that both are seen at once.
-void BalanceWindow::placeBeside(QWidget* owner) {
-    if (owner == nullptr || owner->screen() == nullptr) {
+// First opened, the view takes about two thirds of the screen, to the right of the main window
+// where the screen has room for it, so that both are seen at once, else in the screen's middle.
+void BalanceWindow::placeFirstTime(QWidget* owner) {
+    QScreen* screen = owner != nullptr && owner->screen() != nullptr
+                          ? owner->screen()
+                          : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
         return;
     }
-    QRect screen = owner->screen()->availableGeometry();
-    QPoint place = owner->frameGeometry().topRight() + QPoint(8, 0);
-    if (screen.contains(QRect(place, frameGeometry().size()))) {
-        move(place);
+    QRect room = screen->availableGeometry();
+    resize((room.size() * 2 / 3).expandedTo(minimumSize()));
+    QRect beside(owner != nullptr ? owner->frameGeometry().topRight() + QPoint(8, 0) : QPoint(),
+                 frameGeometry().size());
+    if (owner != nullptr && room.contains(beside)) {
+        move(beside.topLeft());
+    } else {
+        move(room.center() - rect().center());
     }
 }
 
 void BalanceWindow::createDisplay() {
     bar = new BalanceBar(this);
     bar->setFocusPolicy(Qt::ClickFocus);
+    stateSign = new StateSign(this);
     differenceDigits = new BigDigitsLabel(QString::fromUtf8("rozdíl L - P"), this);
     percentDigits = new ValueLabel(QString::fromUtf8("rozdíl v procentech průměru"), this);
     toleranceMark = new ValueLabel(QString::fromUtf8("tolerance"), this);
@@ -126,9 +143,8 @@ void BalanceWindow::createDisplay() {
     noReadingCause = new ValueLabel(QString::fromUtf8("příčina"), this);
     holdMinimum = new ValueLabel(QString::fromUtf8("minimum rozdílu"), this);
     holdMaximum = new ValueLabel(QString::fromUtf8("maximum rozdílu"), this);
-    QPalette settledLook = settledMark->palette();
-    settledLook.setColor(QPalette::WindowText, BalanceBar::WithinColor);
-    settledMark->setPalette(settledLook);
+    rpmDigits = new ValueLabel(QString::fromUtf8("otáčky"), this);
+    differenceDigits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void BalanceWindow::createGraph() {
@@ -143,6 +159,14 @@ void BalanceWindow::createGraph() {
     differenceRect_ = new QCPAxisRect(graph);
     graph->plotLayout()->addElement(1, 0, differenceRect_);
     graph->plotLayout()->setRowStretchFactor(1, 0.6);
+    // The legend in a row of its own above the curves, where it covers none of them.
+    graph->axisRect(0)->insetLayout()->take(graph->legend);
+    graph->plotLayout()->insertRow(0);
+    graph->plotLayout()->addElement(0, 0, graph->legend);
+    graph->plotLayout()->setRowStretchFactor(0, 0.001);
+    graph->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    graph->legend->setBorderPen(Qt::NoPen);
+    graph->legend->setMargins(QMargins(0, 0, 0, 0));
     auto* margins = new QCPMarginGroup(graph);
     graph->axisRect(0)->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
     differenceRect_->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
@@ -167,8 +191,18 @@ void BalanceWindow::createGraph() {
     differenceGraph_->setName(QStringLiteral("L - P"));
     differenceGraph_->setPen(curvePen(QColor(0, 130, 0), 2));
     graph->legend->setVisible(true);
-    graph->legend->setBrush(QColor(255, 255, 255, 190));  // the curves show through
-    graph->axisRect(0)->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    graph->legend->setBrush(Qt::NoBrush);
+    toleranceBand_ = new QCPItemRect(graph);
+    toleranceBand_->setLayer(QStringLiteral("background"));
+    toleranceBand_->setClipAxisRect(differenceRect_);
+    toleranceBand_->setPen(Qt::NoPen);
+    toleranceBand_->setBrush(QColor(205, 228, 245));  // as the band of the bar
+    for (QCPItemPosition* corner : {toleranceBand_->topLeft, toleranceBand_->bottomRight}) {
+        corner->setAxes(time, difference);
+        corner->setAxisRect(differenceRect_);
+        corner->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        corner->setTypeY(QCPItemPosition::ptPlotCoords);
+    }
 }
 
 void BalanceWindow::createControls() {
@@ -221,20 +255,28 @@ void BalanceWindow::createControls() {
     buttons->addWidget(pauseButton);
     controls->addLayout(buttons, 0, 6, 2, 1);
 
-    auto* marks = new QVBoxLayout;
-    for (ValueLabel* mark :
-         {percentDigits, toleranceMark, settledMark, noReadingCause, holdMaximum, holdMinimum}) {
-        marks->addWidget(mark);
-    }
-    auto* readout = new QHBoxLayout;
-    readout->addStretch(1);
-    readout->addWidget(differenceDigits);
-    readout->addLayout(marks);
     keysLine = new QLabel(QString::fromUtf8(BalanceKeysText), this);
     keysLine->setForegroundRole(QPalette::PlaceholderText);  // quiet: a reminder, not a value
+    auto* state = new QHBoxLayout;
+    state->addWidget(stateSign);
+    state->addWidget(toleranceMark);
+    state->addStretch(1);
+    state->addWidget(noReadingCause);
+    state->addWidget(settledMark);
+    auto* digits = new QHBoxLayout;
+    digits->addStretch(1);
+    digits->addWidget(differenceDigits);
+    digits->addStretch(1);
+    auto* values = new QHBoxLayout;
+    for (ValueLabel* value : {percentDigits, holdMaximum, holdMinimum, rpmDigits}) {
+        values->addWidget(value);
+        values->addStretch(1);
+    }
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(bar, 2);
-    layout->addLayout(readout, 3);
+    layout->addWidget(bar, 1);
+    layout->addLayout(state);
+    layout->addLayout(digits);
+    layout->addLayout(values);
     layout->addWidget(graph, 6);
     layout->addLayout(controls);
     layout->addWidget(keysLine);
@@ -364,6 +406,7 @@ void BalanceWindow::applySettings(const BalanceSettings& chosen) {
     showSettings();
     if (chosen.unit != formerUnit) {
         rebuildGraph();
+        fitFonts();
     }
     policy_.drawAll();
 }
@@ -448,18 +491,36 @@ void BalanceWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// The digits grow with the window: at full screen on 1080 lines about 170 px high, readable from
-// a few metres; each label has room for its widest text.
+// The digits grow with the window, their height at least a fifth of the window's (at full screen
+// on 1080 lines about 220 px high, readable from a few metres), as far as the width lets the
+// widest text of the unit fit; the state as large as the room beside the sign allows; each label
+// has room for its widest text.
 void BalanceWindow::fitFonts() {
-    int digits = std::clamp(std::min(height() * 16 / 100, width() * 9 / 100), 28, 400);
-    fitLabel(differenceDigits, digits, true, QStringLiteral("-888.88 mmHg"));
-    fitLabel(percentDigits, digits / 4, true,
+    PressureUnit unit = model_.settings().unit;
+    QString widest = qText(pressureText(-99999, unit));
+    QFont font = differenceDigits->font();
+    font.setBold(true);
+    font.setPixelSize(100);
+    QFontMetricsF hundred(font);
+    double byHeight =
+        DigitsShareOfHeight * height() * 100 / hundred.tightBoundingRect("0").height();
+    double byWidth = (width() - 40) * 100 / hundred.horizontalAdvance(widest);
+    int digits = static_cast<int>(std::max(12.0, std::min(byHeight, byWidth)));
+    fitLabel(differenceDigits, digits, true, widest);
+    differenceDigits->fitHeightTo(widest);
+    int state = std::max(14, digits * 3 / 10);
+    QString widestState = QString::fromUtf8(OutOfToleranceText);
+    fitLabel(toleranceMark, state, true, widestState);
+    stateSign->setFixedSize(toleranceMark->height(), toleranceMark->height());
+    fitLabel(settledMark, state * 3 / 4, true, QString::fromUtf8(SettledText));
+    fitLabel(noReadingCause, state / 2, false, QString::fromUtf8(PortClosedText));
+    int small = std::max(12, digits / 7);
+    QString widestPressure = qText(pressureText(-99999, unit));
+    fitLabel(percentDigits, small, true,
              QStringLiteral("-888.8 %") + QString::fromUtf8(PercentOfText));
-    fitLabel(toleranceMark, std::max(13, digits / 4), true, QString::fromUtf8(OutOfToleranceText));
-    fitLabel(settledMark, std::max(13, digits / 4), true, QString::fromUtf8(SettledText));
-    fitLabel(noReadingCause, std::max(12, digits / 5), false, QString::fromUtf8(PortClosedText));
-    fitLabel(holdMinimum, std::max(12, digits / 5), false, QStringLiteral("min -888.88 mmHg"));
-    fitLabel(holdMaximum, std::max(12, digits / 5), false, QStringLiteral("max -888.88 mmHg"));
+    fitLabel(holdMaximum, small, false, QStringLiteral("max ") + widestPressure);
+    fitLabel(holdMinimum, small, false, QStringLiteral("min ") + widestPressure);
+    fitLabel(rpmDigits, small, false, QStringLiteral("88888 rpm"));
 }
 
 void BalanceWindow::updateTimer() {
@@ -503,6 +564,9 @@ void BalanceWindow::showTexts() {
     setText(percentDigits, QString::fromStdString(texts.percent));
     setText(holdMaximum, QString::fromStdString(texts.holdMaximum));
     setText(holdMinimum, QString::fromStdString(texts.holdMinimum));
+    setText(rpmDigits, QString::fromStdString(texts.rpm));
+    stateSign->display(shown_);
+    showStateColours();
     setText(settledMark, QString::fromStdString(texts.settled));
     setText(noReadingCause, QString::fromStdString(texts.cause));
     QString state = QString::fromStdString(texts.state);
@@ -512,6 +576,19 @@ void BalanceWindow::showTexts() {
         QAccessibleEvent announcement(toleranceMark, QAccessible::Alert);
         QAccessible::updateAccessibility(&announcement);
     }
+}
+
+// The state in the bar's colours; the digits grey while they are not live.
+void BalanceWindow::showStateColours() {
+    ShownState state = shown_.state();
+    QColor stateColour = palette().color(QPalette::WindowText);
+    if (state == ShownState::Within || state == ShownState::Out) {
+        stateColour = state == ShownState::Within ? BalanceBar::WithinColor : BalanceBar::OutColor;
+    }
+    setTextColour(toleranceMark, stateColour);
+    setTextColour(differenceDigits, state == ShownState::Paused
+                                        ? palette().color(QPalette::PlaceholderText)
+                                        : palette().color(QPalette::WindowText));
 }
 
 void BalanceWindow::addNewSamplesToGraph(double now) {
@@ -558,8 +635,11 @@ void BalanceWindow::setGraphRanges(double now) {
             paddedRange(extent.lowestPressure / perUnit, extent.highestPressure / perUnit, least));
         graph->yAxis2->setRange(0, std::max(1000.0, extent.highestRpm * 1.1));
     }
-    double difference = std::max(extent.largestDifference * 1.1, settings.tolerancePascals);
+    // The tolerance band takes at most the middle half of the L - P graph.
+    double difference = std::max(extent.largestDifference * 1.1, 2 * settings.tolerancePascals);
     differenceRect_->axis(QCPAxis::atLeft)->setRange(-difference / perUnit, difference / perUnit);
+    toleranceBand_->topLeft->setCoords(0, settings.tolerancePascals / perUnit);
+    toleranceBand_->bottomRight->setCoords(1, -settings.tolerancePascals / perUnit);
 }
 
 BalanceWindow* openBalanceWindow(QWidget* owner, bool activate) {

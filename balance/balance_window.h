@@ -16,19 +16,24 @@
 #include "balance/balance_model.h"
 #include "balance/balance_text.h"
 #include "balance/draw_policy.h"
+#include "balance/state_sign.h"
 #include "balance/value_label.h"
 #include "link/reading_observer.h"
 
 class QCustomPlot;
 class QCPGraph;
 class QCPAxisRect;
-class QCPItemStraightLine;
+class QCPItemRect;
 
 class BalanceWindow : public QWidget, public ReadingObserver {
     Q_OBJECT
 
 public:
     static constexpr int FramesPerSecond = DrawPolicy::FramesPerSecond;
+    // The digits' height (of a digit) is at least this share of the window's height.
+    static constexpr double DigitsShareOfHeight = 0.21;
+    // The least size at which nothing is cut, unless the controls need more.
+    static constexpr QSize MinimumSize{760, 500};
 
     // A window of its own, closed with the owner.
     explicit BalanceWindow(QWidget* owner);
@@ -47,13 +52,15 @@ public:
     uint64_t frames() const { return frames_; }
 
     BalanceBar* bar;
-    ValueLabel* differenceDigits;
+    StateSign* stateSign;
+    BigDigitsLabel* differenceDigits;
     ValueLabel* percentDigits;
     ValueLabel* toleranceMark;
     ValueLabel* settledMark;
     ValueLabel* noReadingCause;
     ValueLabel* holdMinimum;
     ValueLabel* holdMaximum;
+    ValueLabel* rpmDigits;
     QCustomPlot* graph;
     QDoubleSpinBox* damping;
     QComboBox* span;
@@ -80,7 +87,7 @@ protected:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void placeBeside(QWidget* owner);
+    void placeFirstTime(QWidget* owner);
     void createDisplay();
     void createGraph();
     void createControls();
@@ -99,6 +106,7 @@ private:
     double secondsNow() const;
     void drawFrame();
     void showTexts();
+    void showStateColours();
     void addNewSamplesToGraph(double now);
     void setGraphRanges(double now);
     void rebuildGraph();
@@ -117,6 +125,7 @@ private:
     QCPGraph* rightGraph_ = nullptr;
     QCPGraph* differenceGraph_ = nullptr;
     QCPGraph* rpmGraph_ = nullptr;
+    QCPItemRect* toleranceBand_ = nullptr;
 };
 
 // Opens the balance view, or brings the open one forward. Without activate it is shown without

@@ -24,6 +24,7 @@
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
 #include "balance/balance_window.h"
+#include "balance/state_sign.h"
 #include "tests/balance/session_marks.h"
 #include "tests/support/window_fixture.h"
 #include "tools/record_replay.h"
@@ -199,6 +200,106 @@ TEST_F(BalanceWindowTest, DigitsPercentageAndBarForAKnownStream) {
                   QString::fromUtf8(c.color == BalanceBar::WithinColor ? WithinToleranceText
                                                                        : OutOfToleranceText));
     }
+}
+
+// A colour as someone without green-sensitive cones sees it (Machado, Oliveira and Fernandes'
+// simulation of deuteranopia, on linear RGB).
+QColor asDeuteranope(const QColor& colour) {
+    auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    auto encoded = [](double c) {
+        c = std::clamp(c, 0.0, 1.0);
+        return static_cast<int>(
+            std::lround(255 * (c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055)));
+    };
+    double r = linear(colour.redF()), g = linear(colour.greenF()), b = linear(colour.blueF());
+    return QColor(encoded(0.367322 * r + 0.860646 * g - 0.227968 * b),
+                  encoded(0.280085 * r + 0.672501 * g + 0.047413 * b),
+                  encoded(-0.011820 * r + 0.042940 * g + 0.968881 * b));
+}
+
+double colourDistance(const QColor& a, const QColor& b) {
+    return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+}
+
+TEST_F(BalanceWindowTest, StateReadsLargeWithASignAndInColoursEveryoneTellsApart) {
+    EXPECT_LT(colourDistance(asDeuteranope(QColor(0, 170, 0)), asDeuteranope(QColor(230, 120, 0))),
+              60)
+        << "green and orange look alike to a deuteranope";
+    EXPECT_GT(
+        colourDistance(asDeuteranope(BalanceBar::WithinColor), asDeuteranope(BalanceBar::OutColor)),
+        150);
+    BalanceWindow* view = openUndamped();
+    struct Case {
+        const char* name;
+        int left;
+        int right;
+        const char* state;
+        StateSign::Shape sign;
+        QColor colour;
+    } cases[] = {
+        {"in tolerance: a tick", 52000, 51700, "v toleranci", StateSign::Shape::Tick,
+         BalanceBar::WithinColor},
+        {"left higher: an arrow to L", 53000, 51500, "mimo toleranci", StateSign::Shape::TowardLeft,
+         BalanceBar::OutColor},
+        {"right higher: an arrow to P", 51000, 52000, "mimo toleranci",
+         StateSign::Shape::TowardRight, BalanceBar::OutColor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stream(c.left, c.right, 300);
+        ASSERT_TRUE(waitFor([&] { return view->stateSign->shape() == c.sign; }));
+        EXPECT_EQ(view->toleranceMark->text(), QString::fromUtf8(c.state));
+        EXPECT_EQ(view->toleranceMark->palette().color(QPalette::WindowText), c.colour);
+        EXPECT_EQ(view->bar->barColor(), c.colour);
+        EXPECT_GE(view->toleranceMark->font().pixelSize() * 4,
+                  view->differenceDigits->font().pixelSize())
+            << "the state is large, beside digits a fifth of the window high";
+        EXPECT_TRUE(view->stateSign->isVisible());
+        EXPECT_GE(view->stateSign->height(), view->toleranceMark->height() * 9 / 10);
+    }
+    ASSERT_TRUE(activate(view));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(view->toleranceMark->text(), QString::fromUtf8("POZASTAVENO"));
+    EXPECT_EQ(view->stateSign->shape(), StateSign::Shape::Pause);
+    EXPECT_NE(view->differenceDigits->palette().color(QPalette::WindowText),
+              view->palette().color(QPalette::WindowText))
+        << "the frozen digits do not look live";
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return view->toleranceMark->text() == "ŽÁDNÁ DATA"; }, 5000));
+    EXPECT_EQ(view->noReadingCause->text(), QString::fromUtf8("přístroj nic neposílá"));
+    EXPECT_EQ(view->stateSign->shape(), StateSign::Shape::Cross);
+    EXPECT_EQ(view->differenceDigits->text(), QStringLiteral("- "));
+    instrument->vanish();
+    EXPECT_TRUE(waitFor(
+        [&] { return view->noReadingCause->text() == "spojení s přístrojem přerušeno"; }, 5000));
+    EXPECT_EQ(view->toleranceMark->text(), QString::fromUtf8("ŽÁDNÁ DATA"));
+}
+
+// The digits, the percentage, the hold and the state are drawn together: a frame never shows a
+// state that its digits contradict.
+TEST_F(BalanceWindowTest, DigitsAndStateNeverContradictEachOther) {
+    BalanceWindow* view = openUndamped();
+    int frames = 0;
+    int contradictions = 0;
+    QObject::connect(view, &BalanceWindow::frameShown, [&] {
+        QString digits = view->differenceDigits->text();
+        QString state = view->toleranceMark->text();
+        if (!digits.endsWith(QStringLiteral(" kPa"))) {
+            return;
+        }
+        double kPa = std::abs(digits.chopped(4).toDouble());
+        ++frames;
+        contradictions += (state == QString::fromUtf8(WithinToleranceText) && kPa > 0.55) ||
+                          (state == QString::fromUtf8(OutOfToleranceText) && kPa < 0.5);
+    });
+    for (int i = 0; i < 10; ++i) {
+        stream(51800, 51500, 160);  // 0.30 kPa
+        stream(52700, 51500, 160);  // 1.20 kPa
+    }
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(contradictions, 0) << "of " << frames << " frames";
 }
 
 TEST_F(BalanceWindowTest, UnitChangesTheDigitsNotTheReadoutsOrTheRecord) {
