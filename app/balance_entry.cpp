@@ -3,12 +3,19 @@
 #include <QAction>
 
 #include "app/TForm1.h"
+#include "balance/balance_settings.h"
 #include "balance/balance_window.h"
 #include "link/readouts.h"
 
 void openBalanceView(TForm1& form) {
     bool panelWaiting = form.Panel1->isVisible() || form.Panel2->isVisible();
     openBalanceWindow(&form, !panelWaiting);
+}
+
+void openBalanceViewAtStart(TForm1& form, bool asked) {
+    if (asked || loadBalanceViewOpen()) {
+        openBalanceView(form);
+    }
 }
 
 void addBalanceViewEntry(TForm1& form) {

@@ -106,7 +106,11 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     drawFrame();
 }
 
+// Ended with the program while it is open, it opens again at the next start, where it was.
 BalanceWindow::~BalanceWindow() {
+    if (isVisible()) {
+        saveBalanceGeometry(saveGeometry());
+    }
     if (RegisteredReadingObserver == this) {
         RegisteredReadingObserver = nullptr;
     }
@@ -456,6 +460,7 @@ double BalanceWindow::secondsNow() const {
 
 void BalanceWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    saveBalanceViewOpen(true);
     policy_.drawAll();
     updateTimer();
 }
@@ -482,6 +487,7 @@ void BalanceWindow::resizeEvent(QResizeEvent* event) {
 // later: an open in between makes a new one.
 void BalanceWindow::closeEvent(QCloseEvent* event) {
     saveBalanceGeometry(saveGeometry());
+    saveBalanceViewOpen(false);
     if (RegisteredReadingObserver == this) {
         RegisteredReadingObserver = nullptr;
     }

@@ -170,6 +170,43 @@ TEST_F(BalanceWindowTest, BalanceArgumentOpensTheViewAtStart) {
         << "no panel waits: it takes the focus";
 }
 
+// The menu's entry offers the view as an action of its own, which starts the program with it.
+TEST_F(BalanceWindowTest, TheDesktopEntryHasAnActionForTheView) {
+    std::string entry = readFileBytes(QUOVERA_DESKTOP_ENTRY);
+    std::size_t action = entry.find("\n[Desktop Action balance]\n");
+    ASSERT_NE(action, std::string::npos);
+    std::string main = entry.substr(0, action);
+    EXPECT_NE(main.find("\nActions=balance;\n"), std::string::npos);
+    std::string group = entry.substr(action);
+    EXPECT_NE(group.find("\nName=Vyvážení\n"), std::string::npos);
+    const std::string exec = "\nExec=quovera-home ";
+    std::size_t line = group.find(exec);
+    ASSERT_NE(line, std::string::npos);
+    std::string arguments = group.substr(line + exec.size());
+    arguments = arguments.substr(0, arguments.find('\n'));
+    CommandLine commandLine = parseCommandLine({arguments}, "1.0");
+    EXPECT_TRUE(commandLine.balance) << arguments;
+    EXPECT_FALSE(commandLine.exitStatus.has_value());
+}
+
+TEST_F(BalanceWindowTest, TheViewOpensAtTheStartWhenItWasOpenAtTheEnd) {
+    openBalanceViewAtStart(*form, false);
+    EXPECT_EQ(openedBalanceWindow(), nullptr) << "never opened before";
+    ASSERT_NE(openByKey(), nullptr);
+    form.reset();  // the program ends with the view open
+    startWindow();
+    openBalanceViewAtStart(*form, false);
+    ASSERT_NE(openedBalanceWindow(), nullptr);
+    EXPECT_TRUE(openedBalanceWindow()->isVisible());
+    QPointer<BalanceWindow> closed = openedBalanceWindow();
+    closed->close();
+    ASSERT_TRUE(waitFor([&] { return closed.isNull(); }));
+    form.reset();
+    startWindow();
+    openBalanceViewAtStart(*form, false);
+    EXPECT_EQ(openedBalanceWindow(), nullptr) << "closed before the end";
+}
+
 TEST_F(BalanceWindowTest, DigitsPercentageAndBarForAKnownStream) {
     BalanceWindow* view = openUndamped();
     struct Case {
@@ -193,6 +230,7 @@ TEST_F(BalanceWindowTest, DigitsPercentageAndBarForAKnownStream) {
         stream(c.left, c.right, 200);
         ASSERT_TRUE(showsDigits(view, c.digits)) << view->differenceDigits->text().toStdString();
         EXPECT_EQ(view->percentDigits->text(), QString::fromUtf8(c.percent));
+        EXPECT_EQ(view->rpmDigits->text(), QStringLiteral("850 rpm"));
         ASSERT_TRUE(view->bar->barEnd().has_value());
         EXPECT_EQ(*view->bar->barEnd() < 0, c.towardLeft);
         EXPECT_EQ(view->bar->barColor(), c.color);
