@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
@@ -47,10 +48,22 @@ void setFontPixels(QWidget* widget, int pixels, bool bold) {
 
 // A label of a fixed size, room for its widest text: a new text then repaints only the label,
 // where a label free to grow would have the whole window laid out anew for each value.
-void fitLabel(QLabel* label, int pixels, bool bold, const QString& widest) {
+void fitLabel(QLabel* label, int pixels, bool bold, const QStringList& texts) {
     setFontPixels(label, pixels, bold);
     QFontMetrics metrics = label->fontMetrics();
-    label->setFixedSize(metrics.horizontalAdvance(widest) + 4, metrics.height());
+    int widest = 0;
+    for (const QString& text : texts) {
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    label->setFixedSize(widest + 4, std::max(metrics.height(), label->minimumSizeHint().height()));
+}
+
+QStringList utf8Texts(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* text : texts) {
+        list << QString::fromUtf8(text);
+    }
+    return list;
 }
 
 void setTextColour(QWidget* widget, const QColor& colour) {
@@ -65,6 +78,12 @@ void setText(QLabel* label, const QString& text) {
     if (label->text() != text) {
         label->setText(text);
     }
+}
+
+// A label seen only while it has a text.
+void setShownText(QLabel* label, const QString& text) {
+    setText(label, text);
+    label->setVisible(!text.isEmpty());
 }
 
 // A cosmetic pen is stroked by Qt's fast line drawing; a wide pen of any other kind is outlined
@@ -92,7 +111,7 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     createControls();
     takeKeysFromEveryControl();
     showSettings();
-    setMinimumSize(MinimumSize.expandedTo(layout()->minimumSize()));
+    setMinimumSize(QSize(leastWidth(), LeastHeight).expandedTo(layout()->minimumSize()));
     if (!restoreGeometry(loadBalanceGeometry())) {
         placeFirstTime(owner);
     }
@@ -141,6 +160,11 @@ void BalanceWindow::createDisplay() {
     bar->setFocusPolicy(Qt::ClickFocus);
     stateSign = new StateSign(this);
     differenceDigits = new BigDigitsLabel(QString::fromUtf8("rozdíl L - P"), this);
+    // Narrow digits, so that large ones fit a window of any common shape: Liberation Sans (the
+    // face with Arial's metrics that the package depends on) rather than the wide default face.
+    QFont narrow = differenceDigits->font();
+    narrow.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    differenceDigits->setFont(narrow);
     percentDigits = new ValueLabel(QString::fromUtf8("rozdíl v procentech průměru"), this);
     toleranceMark = new ValueLabel(QString::fromUtf8("tolerance"), this);
     settledMark = new ValueLabel(QString::fromUtf8("ustálení"), this);
@@ -162,15 +186,19 @@ void BalanceWindow::createGraph() {
     graph->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     differenceRect_ = new QCPAxisRect(graph);
     graph->plotLayout()->addElement(1, 0, differenceRect_);
-    graph->plotLayout()->setRowStretchFactor(1, 0.6);
     // The legend in a row of its own above the curves, where it covers none of them.
     graph->axisRect(0)->insetLayout()->take(graph->legend);
     graph->plotLayout()->insertRow(0);
     graph->plotLayout()->addElement(0, 0, graph->legend);
-    graph->plotLayout()->setRowStretchFactor(0, 0.001);
+    graph->plotLayout()->setRowStretchFactors({0.001, 1, 1});
     graph->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
     graph->legend->setBorderPen(Qt::NoPen);
     graph->legend->setMargins(QMargins(0, 0, 0, 0));
+    // Each panel needs little height to show its curves: the least window keeps more for the
+    // digits.
+    for (QCPAxisRect* panel : {graph->axisRect(0), differenceRect_}) {
+        panel->setMinimumSize(50, 30);
+    }
     auto* margins = new QCPMarginGroup(graph);
     graph->axisRect(0)->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
     differenceRect_->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
@@ -502,31 +530,57 @@ void BalanceWindow::closeEvent(QCloseEvent* event) {
 // widest text of the unit fit; the state as large as the room beside the sign allows; each label
 // has room for its widest text.
 void BalanceWindow::fitFonts() {
-    PressureUnit unit = model_.settings().unit;
-    QString widest = qText(pressureText(-99999, unit));
+    QString widest = qText(pressureText(-99999, model_.settings().unit));
+    int digits = std::min(digitsForHeight(height()), digitsForWidth(width(), widest));
+    fitLabel(differenceDigits, digits, true, {widest});
+    differenceDigits->fitHeightTo(widest);
+    int state = std::max(14, digits * 3 / 10);
+    fitLabel(toleranceMark, state, true,
+             utf8Texts({WithinToleranceText, OutOfToleranceText, PausedText, NoDataText}));
+    stateSign->setFixedSize(toleranceMark->height(), toleranceMark->height());
+    fitLabel(settledMark, state * 3 / 4, true, utf8Texts({SettledText}));
+    fitLabel(noReadingCause, state / 2, false,
+             utf8Texts({NotYetText, PortClosedText, NothingReceivedText}));
+    int small = std::max(12, digits / 7);
+    fitLabel(percentDigits, small, true,
+             {QStringLiteral("-888.8 %") + QString::fromUtf8(PercentOfText)});
+    fitLabel(holdMaximum, small, false, {QStringLiteral("max ") + widest});
+    fitLabel(holdMinimum, small, false, {QStringLiteral("min ") + widest});
+    fitLabel(rpmDigits, small, false, {QStringLiteral("88888 rpm")});
+}
+
+// The least font size whose digits are DigitsShareOfHeight of the height.
+int BalanceWindow::digitsForHeight(int windowHeight) const {
+    QFont font = differenceDigits->font();
+    font.setBold(true);
+    auto digitHeight = [&font](int pixels) {
+        font.setPixelSize(pixels);
+        return QFontMetrics(font).tightBoundingRect(QStringLiteral("0")).height();
+    };
+    int wanted = static_cast<int>(std::ceil(DigitsShareOfHeight * windowHeight));
+    int pixels = std::max(12, wanted * 100 / std::max(1, digitHeight(100)));
+    while (digitHeight(pixels) < wanted) {
+        ++pixels;
+    }
+    return pixels;
+}
+
+// The largest font size at which the text fits the window's width.
+int BalanceWindow::digitsForWidth(int windowWidth, const QString& widest) const {
     QFont font = differenceDigits->font();
     font.setBold(true);
     font.setPixelSize(100);
-    QFontMetricsF hundred(font);
-    double byHeight =
-        DigitsShareOfHeight * height() * 100 / hundred.tightBoundingRect("0").height();
-    double byWidth = (width() - 40) * 100 / hundred.horizontalAdvance(widest);
-    int digits = static_cast<int>(std::max(12.0, std::min(byHeight, byWidth)));
-    fitLabel(differenceDigits, digits, true, widest);
-    differenceDigits->fitHeightTo(widest);
-    int state = std::max(14, digits * 3 / 10);
-    QString widestState = QString::fromUtf8(OutOfToleranceText);
-    fitLabel(toleranceMark, state, true, widestState);
-    stateSign->setFixedSize(toleranceMark->height(), toleranceMark->height());
-    fitLabel(settledMark, state * 3 / 4, true, QString::fromUtf8(SettledText));
-    fitLabel(noReadingCause, state / 2, false, QString::fromUtf8(PortClosedText));
-    int small = std::max(12, digits / 7);
-    QString widestPressure = qText(pressureText(-99999, unit));
-    fitLabel(percentDigits, small, true,
-             QStringLiteral("-888.8 %") + QString::fromUtf8(PercentOfText));
-    fitLabel(holdMaximum, small, false, QStringLiteral("max ") + widestPressure);
-    fitLabel(holdMinimum, small, false, QStringLiteral("min ") + widestPressure);
-    fitLabel(rpmDigits, small, false, QStringLiteral("88888 rpm"));
+    double advance = QFontMetricsF(font).horizontalAdvance(widest) + 4;
+    return std::max(12, static_cast<int>((windowWidth - 2 * SideRoom) * 100 / advance));
+}
+
+// The least width at which the digits of the least height fit; the controls may need more.
+int BalanceWindow::leastWidth() const {
+    QString widest = qText(pressureText(-99999, model_.settings().unit));
+    QFont font = differenceDigits->font();
+    font.setBold(true);
+    font.setPixelSize(digitsForHeight(LeastHeight));
+    return QFontMetrics(font).horizontalAdvance(widest) + 4 + 2 * SideRoom;
 }
 
 void BalanceWindow::updateTimer() {
@@ -573,8 +627,9 @@ void BalanceWindow::showTexts() {
     setText(rpmDigits, QString::fromStdString(texts.rpm));
     stateSign->display(shown_);
     showStateColours();
-    setText(settledMark, QString::fromStdString(texts.settled));
-    setText(noReadingCause, QString::fromStdString(texts.cause));
+    // The two share the room beside the state: never both are shown.
+    setShownText(settledMark, QString::fromStdString(texts.settled));
+    setShownText(noReadingCause, QString::fromStdString(texts.cause));
     QString state = QString::fromStdString(texts.state);
     setText(toleranceMark, state);
     if (state != toleranceShown_) {

@@ -32,8 +32,9 @@ public:
     static constexpr int FramesPerSecond = DrawPolicy::FramesPerSecond;
     // The digits' height (of a digit) is at least this share of the window's height.
     static constexpr double DigitsShareOfHeight = 0.21;
-    // The least size at which nothing is cut, unless the controls need more.
-    static constexpr QSize MinimumSize{760, 500};
+    // The least height at which nothing is cut: the graph keeps room for its axes. The least
+    // width is the one the digits of that height need, or the controls.
+    static constexpr int LeastHeight = 560;
 
     // A window of its own, closed with the owner.
     explicit BalanceWindow(QWidget* owner);
@@ -102,6 +103,10 @@ private:
     void togglePaused(bool paused);
     void toggleFullScreen();
     void fitFonts();
+    int digitsForHeight(int windowHeight) const;
+    int digitsForWidth(int windowWidth, const QString& widest) const;
+    int leastWidth() const;
+    static constexpr int SideRoom = 20;  // the layout's margins each side
     void updateTimer();
     double secondsNow() const;
     void drawFrame();

@@ -132,6 +132,105 @@ TEST_F(BalanceWindowTest, F2OpensTheViewBesideAnUnchangedMainWindow) {
     EXPECT_EQ(openedBalanceWindow(), view) << "a second F2 brings the same view forward";
 }
 
+TEST_F(BalanceWindowTest, FirstOpenedTheViewTakesTwoThirdsOfTheScreen) {
+    BalanceWindow* view = openByKey();
+    ASSERT_NE(view, nullptr);
+    QSize room = view->screen()->availableGeometry().size();
+    EXPECT_EQ(view->size(), (room * 2 / 3).expandedTo(view->minimumSize()));
+    EXPECT_GE(view->minimumHeight(), BalanceWindow::LeastHeight);
+}
+
+// At every size from the least one on, the digits are at least a fifth of the window high, and
+// nothing is cut or covers anything else.
+TEST_F(BalanceWindowTest, DigitsAFifthOfTheHeightAndNothingCutAtEverySize) {
+    BalanceWindow* view = openUndamped();
+    stream(52000, 51500, 200);
+    const QSize sizes[] = {
+        view->minimumSize(), {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}};
+    for (QSize size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        view->resize(size);
+        ASSERT_TRUE(waitFor([&] { return view->size() == size; }));
+        view->layout()->activate();
+        QFontMetrics digits(view->differenceDigits->font());
+        EXPECT_GE(digits.tightBoundingRect(QStringLiteral("0")).height() * 5, view->height());
+        EXPECT_LE(digits.horizontalAdvance(QStringLiteral("-99.99 kPa")),
+                  view->differenceDigits->width());
+        EXPECT_GE(view->differenceDigits->height(),
+                  digits.tightBoundingRect(QStringLiteral("-99.99 kPa")).height());
+        std::vector<QWidget*> parts = {
+            view->bar,           view->stateSign,      view->toleranceMark,
+            view->settledMark,   view->noReadingCause, view->differenceDigits,
+            view->percentDigits, view->holdMaximum,    view->holdMinimum,
+            view->rpmDigits,     view->graph,          view->damping,
+            view->span,          view->unit,           view->tolerance,
+            view->settleTime,    view->rpmCurve,       view->resetButton,
+            view->pauseButton,   view->keysLine};
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            QWidget* part = parts[i];
+            std::string name =
+                accessibleName(part).toStdString() + " " + part->metaObject()->className();
+            EXPECT_TRUE(view->rect().contains(part->geometry())) << name;
+            EXPECT_GE(part->width(), part->minimumSizeHint().width()) << name;
+            if (part != view->differenceDigits) {  // as high as its glyphs, checked above
+                EXPECT_GE(part->height(), part->minimumSizeHint().height()) << name;
+            }
+            if (auto* label = qobject_cast<QLabel*>(part)) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                    << name;
+            }
+            for (std::size_t j = i + 1; j < parts.size() && part->isVisible(); ++j) {
+                EXPECT_FALSE(parts[j]->isVisible() &&
+                             part->geometry().intersects(parts[j]->geometry()))
+                    << name << " covers " << parts[j]->metaObject()->className();
+            }
+        }
+    }
+}
+
+TEST_F(BalanceWindowTest, TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize) {
+    BalanceWindow* view = openUndamped();
+    view->resize(view->minimumSize());
+    instrument->vanish();
+    ASSERT_TRUE(waitFor(
+        [&] { return view->noReadingCause->text() == "spojení s přístrojem přerušeno"; }, 5000));
+    view->layout()->activate();
+    EXPECT_TRUE(view->noReadingCause->isVisible());
+    EXPECT_FALSE(view->settledMark->isVisible());
+    EXPECT_TRUE(view->rect().contains(view->noReadingCause->geometry()));
+    EXPECT_FALSE(view->noReadingCause->geometry().intersects(view->toleranceMark->geometry()));
+    EXPECT_LE(view->noReadingCause->fontMetrics().horizontalAdvance(view->noReadingCause->text()),
+              view->noReadingCause->width());
+}
+
+TEST_F(BalanceWindowTest, GraphHasTheToleranceBandAndALegendBesideTheCurves) {
+    BalanceWindow* view = openUndamped();
+    stream(52000, 51500, 600);
+    ASSERT_TRUE(showsDigits(view, "0.50 kPa"));
+    QCustomPlot* plot = view->graph;
+    QCPItemRect* band = nullptr;
+    for (int i = 0; i < plot->itemCount(); ++i) {
+        band = band ? band : qobject_cast<QCPItemRect*>(plot->item(i));
+    }
+    ASSERT_NE(band, nullptr);
+    QCPAxisRect* differenceRect = plot->axisRects().value(1);
+    ASSERT_NE(differenceRect, nullptr);
+    EXPECT_EQ(band->clipAxisRect(), differenceRect);
+    EXPECT_DOUBLE_EQ(band->topLeft->coords().y(), 0.5) << "the tolerance, in kPa";
+    EXPECT_DOUBLE_EQ(band->bottomRight->coords().y(), -0.5);
+    QCPRange shown = differenceRect->axis(QCPAxis::atLeft)->range();
+    EXPECT_GE(shown.upper, 1.0) << "the band takes at most the middle half";
+    view->unit->setCurrentIndex(view->unit->findText(QStringLiteral("Pa")));
+    QTest::qWait(600);
+    EXPECT_DOUBLE_EQ(band->topLeft->coords().y(), 500);
+    plot->replot();
+    QRect legend = plot->legend->outerRect();
+    EXPECT_FALSE(legend.isEmpty());
+    for (QCPAxisRect* rect : plot->axisRects()) {
+        EXPECT_FALSE(legend.intersects(rect->rect())) << "the legend covers no curve";
+    }
+}
+
 TEST_F(BalanceWindowTest, ContextMenuOfEveryReadoutOffersTheViewWithItsKey) {
     for (QWidget* readout :
          std::initializer_list<QWidget*>{form->St_tlak_l, form->St_tlak_r, form->St_tlak_dif,
