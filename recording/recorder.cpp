@@ -70,7 +70,11 @@ void TForm1::Tl_spustit_zaznamClick() {
         return;
     }
     StartGuard guard;
+    // The window may close at the end of each exchange, and then no question can be answered.
     Tl_cistClick();
+    if (StartCancelled) {
+        return;
+    }
     WindowAnswer = AnswerPending;
     SavedWindowText.clear();
     if (windowTooLong(Ed_pn->text())) {
@@ -83,6 +87,9 @@ void TForm1::Tl_spustit_zaznamClick() {
         SavedWindowText = Ed_pn->text();
         Ed_pn->setText(QString::number(RecommendedWindowField));
         Tl_nastavitClick();
+        if (StartCancelled) {
+            return;
+        }
     }
     QString path = currentRecordPath();
     OverwriteAnswer = AnswerPending;
