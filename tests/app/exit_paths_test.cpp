@@ -337,8 +337,9 @@ TEST_F(ProgramEnd, TheProgramIgnoresSigpipe) {
     endWith([&] { kill(program->pid(), SIGTERM); });
 }
 
-// The instrument holds a window longer than 330 and answers every command late, so that a start
-// first reads the window in an exchange that holds the window, then asks whether to shorten it.
+// The instrument holds an averaging window longer than 330 and answers every command late, so
+// that a start first reads it in an exchange that holds the user-interface thread for that long,
+// then asks whether to shorten it. The end comes while the exchange holds the thread.
 struct CancelledStartCase {
     const char* name;
     bool afterYes;  // the end comes while the window is set, after "ANO" on the window question
@@ -405,7 +406,7 @@ TEST_P(CancelledStart, EndsTheProgramAndFreesThePortAndItsLock) {
         ASSERT_TRUE(clickUntilSent(window, YesOnTheWindowQuestion, "$PN033"))
             << "the window question was not answered";
     }
-    auto ended = Clock::now();
+    auto endAsked = Clock::now();
     if (c.bySignal) {
         kill(program->pid(), SIGTERM);
     } else {
@@ -413,7 +414,7 @@ TEST_P(CancelledStart, EndsTheProgramAndFreesThePortAndItsLock) {
     }
     std::optional<int> status = program->waitForEnd(EndPatience);
     ASSERT_TRUE(status.has_value()) << "the program stays after the end of its window";
-    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ended);
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - endAsked);
     std::printf("ended %lld ms after the %s\n", static_cast<long long>(took.count()),
                 c.bySignal ? "signal" : "close");
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
