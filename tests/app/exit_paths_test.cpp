@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "link/serial_link.h"
+#include "tests/app/window_manager_close.h"
 #include "tests/support/sentences.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -47,8 +48,8 @@ std::string onPath(const std::string& name) {
     return {};
 }
 
-bool waitUntil(const std::function<bool()>& condition) {
-    auto until = Clock::now() + Patience;
+bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds patience = Patience) {
+    auto until = Clock::now() + patience;
     while (!condition()) {
         if (Clock::now() > until) {
             return false;
@@ -96,14 +97,16 @@ public:
     pid_t pid() const { return pid_; }
     bool running() const { return pid_ > 0 && !status_; }
     // The wait status, or nothing when it has not ended within the patience.
-    std::optional<int> waitForEnd() {
-        waitUntil([this] {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-            }
-            return status_.has_value();
-        });
+    std::optional<int> waitForEnd(std::chrono::seconds patience = Patience) {
+        waitUntil(
+            [this] {
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                    status_ = status;
+                }
+                return status_.has_value();
+            },
+            patience);
         return status_;
     }
 
@@ -142,7 +145,7 @@ uint64_t ignoredSignals(pid_t pid) {
 
 class ProgramEnd : public ::testing::Test {
 protected:
-    ProgramEnd() : instrument("COM2", quiet()) {}
+    explicit ProgramEnd(sim::Options options = quiet()) : instrument("COM2", options) {}
 
     static sim::Options quiet() {
         sim::Options options;
@@ -333,5 +336,103 @@ TEST_F(ProgramEnd, TheProgramIgnoresSigpipe) {
     EXPECT_NE(ignoredSignals(program->pid()) & (uint64_t{1} << (SIGPIPE - 1)), 0u);
     endWith([&] { kill(program->pid(), SIGTERM); });
 }
+
+// The instrument holds an averaging window longer than 330 and answers every command late, so
+// that a start first reads it in an exchange that holds the user-interface thread for that long,
+// then asks whether to shorten it. The end comes while the exchange holds the thread.
+struct CancelledStartCase {
+    const char* name;
+    bool afterYes;  // the end comes while the window is set, after "ANO" on the window question
+    bool bySignal;  // SIGTERM, or the window manager's close
+};
+
+void PrintTo(const CancelledStartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CancelledStart : public ProgramEnd, public ::testing::WithParamInterface<CancelledStartCase> {
+protected:
+    CancelledStart() : ProgramEnd(longWindowAnsweredLate()) {}
+
+    static sim::Options longWindowAnsweredLate() {
+        sim::Options options = quiet();
+        options.window = 50;
+        options.answerDelayMs = 300;  // within the program's read time-out
+        return options;
+    }
+
+    // Clicks at a point of the window (its own coordinates), again each second, until the
+    // program has sent the command; false if it never does.
+    bool clickUntilSent(const std::string& window, const std::string& point,
+                        const std::string& command) {
+        std::size_t before = instrument.sim->received().size();
+        auto lastClick = Clock::time_point();
+        return waitUntil([&] {
+            if (Clock::now() - lastClick > std::chrono::seconds(1)) {
+                xdo("mousemove --window " + window + " " + point + " click 1");
+                lastClick = Clock::now();
+            }
+            return instrument.sim->received().find(command, before) != std::string::npos;
+        });
+    }
+
+    bool lockFileLeft() const {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(instrument.config.lockDirectory())) {
+            if (entry.path().filename().string().starts_with("LCK..")) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+const std::string StartButton = "516 480";
+const std::string YesOnTheWindowQuestion = "372 380";
+// The program is to end within a second; this only bounds a hang.
+constexpr auto EndPatience = std::chrono::seconds(10);
+
+TEST_P(CancelledStart, EndsTheProgramAndFreesThePortAndItsLock) {
+    const CancelledStartCase& c = GetParam();
+    const std::filesystem::path record = root / "work" / "QVzaznam.txt";
+    if (c.afterYes) {
+        writeFileBytes(record, "precious\r\n");  // so that the overwrite question would follow
+    }
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    std::string window = shownWindow();
+    ASSERT_FALSE(window.empty()) << "the window never showed";
+    ASSERT_TRUE(clickUntilSent(window, StartButton, "$P?")) << "the start read no window";
+    if (c.afterYes) {
+        ASSERT_TRUE(clickUntilSent(window, YesOnTheWindowQuestion, "$PN033"))
+            << "the window question was not answered";
+    }
+    auto endAsked = Clock::now();
+    if (c.bySignal) {
+        kill(program->pid(), SIGTERM);
+    } else {
+        ASSERT_TRUE(askWindowToClose(displayName, std::stoul(window)));
+    }
+    std::optional<int> status = program->waitForEnd(EndPatience);
+    ASSERT_TRUE(status.has_value()) << "the program stays after the end of its window";
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - endAsked);
+    std::printf("ended %lld ms after the %s\n", static_cast<long long>(took.count()),
+                c.bySignal ? "signal" : "close");
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    EXPECT_EQ(readFileBytes(root / "work" / "QVconfig.txt"), "COM2\r\n/usr/bin/gnuplot\r\n");
+    EXPECT_EQ(readFileBytes(record), c.afterYes ? "precious\r\n" : "");
+    EXPECT_EQ(std::filesystem::exists(record), c.afterYes);
+    EXPECT_FALSE(lockFileLeft());
+    TBlockSerial link;
+    link.open("COM2");
+    EXPECT_EQ(link.lastError(), 0) << "the next start cannot open the port";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DuringAnExchange, CancelledStart,
+    ::testing::Values(CancelledStartCase{"ClosedWhileTheWindowIsRead", false, false},
+                      CancelledStartCase{"SigtermWhileTheWindowIsRead", false, true},
+                      CancelledStartCase{"ClosedWhileTheWindowIsSetAfterYes", true, false},
+                      CancelledStartCase{"SigtermWhileTheWindowIsSetAfterYes", true, true}),
+    [](const ::testing::TestParamInfo<CancelledStartCase>& info) { return info.param.name; });
 
 }  // namespace
