@@ -125,11 +125,6 @@ constexpr std::array<SentenceField, 5> SentenceFields = {{
     {7, 42, 45, [](const Reading& from, Reading& to) { to.voltage = from.voltage; }},
 }};
 
-// left - right in two's complement, as the recorder computes column 4.
-int32_t difference(int32_t left, int32_t right) {
-    return static_cast<int32_t>(static_cast<uint32_t>(left) - static_cast<uint32_t>(right));
-}
-
 // The lines without their LF, and without a CR before it; no line after a final line end.
 std::vector<std::string_view> splitLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
@@ -228,10 +223,11 @@ ParsedRecordLine parseRecordLine(std::string_view line) {
                           std::to_string(tooWide->lastColumn) + " of the sentence");
     }
     ParsedRecordLine parsed{RecordedReading{*elapsed, reading}, ""};
-    if (recordedDifference != difference(left, right)) {
+    if (recordedDifference != wrappedDifference(left, right)) {
         parsed.problem = columnName(4) + " is " + std::to_string(recordedDifference) +
                          ", but column 2 minus column 3 is " +
-                         std::to_string(difference(left, right)) + "; played from columns 2 and 3";
+                         std::to_string(wrappedDifference(left, right)) +
+                         "; played from columns 2 and 3";
     }
     return parsed;
 }
