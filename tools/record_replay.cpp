@@ -290,7 +290,9 @@ ParsedRecordLine parseRecordLine(std::string_view line) {
 Recording readRecording(std::string_view bytes) {
     std::vector<std::string_view> lines = splitLines(bytes);
     Recording recording;
-    if (!lines.empty() && lines[0] == RecordHeader) {
+    // A note may read as the header too: the line after it decides.
+    const bool headerSecond = lines.size() >= 2 && lines[1] == RecordHeader;
+    if (!lines.empty() && lines[0] == RecordHeader && !headerSecond) {
         recording.problems.push_back({1, "not a record file: no note line before the header"});
         return recording;
     }
@@ -299,7 +301,7 @@ Recording readRecording(std::string_view bytes) {
             {1, "not a record file: the first line is not a note beginning with \"#\""});
         return recording;
     }
-    if (lines.size() < 2 || lines[1] != RecordHeader) {
+    if (!headerSecond) {
         recording.problems.push_back(
             {2,
              "not a record file: the second line is not the header \"#cas[ms]<tab>tlak "
