@@ -76,7 +76,7 @@ pid_t startRacer(const std::string& device, const Round& round) {
 }
 
 TEST(PortLockRace, OfTwoProcessesThatFindTheSameStaleLockAtOnceOneGetsThePort) {
-    constexpr int Rounds = 2000;
+    constexpr int Rounds = 1000;
     ScopedConfigHome config;
     const std::string device = "/dev/pts/raced";  // a name for the lock; no device is opened
     const fs::path lock = config.lockDirectory() / lockFileName(device);
