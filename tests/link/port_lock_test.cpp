@@ -12,26 +12,13 @@
 
 #include "link/port_lock_posix.h"
 #include "link/port_lock_text.h"
+#include "tests/support/lock_contents.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-pid_t endedProcess() {
-    pid_t ended = fork();
-    if (ended == 0) {
-        _exit(0);
-    }
-    waitpid(ended, nullptr, 0);
-    return ended;
-}
-
-void writeOldLock(const fs::path& file, const std::string& content) {
-    writeFileBytes(file, content);
-    fs::last_write_time(file, fs::file_time_type::clock::now() - 1h);
-}
 
 // Waits until every write end of the pipe is closed.
 void waitForClose(int fd) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -9,6 +7,7 @@
 
 #include "link/link_messages.h"
 #include "link/port_lock_text.h"
+#include "tests/support/lock_contents.h"
 
 namespace {
 
@@ -30,13 +29,6 @@ TEST(PortLockText, TheContentIsTheProcessIdInTenColumnsAndALineFeed) {
     EXPECT_EQ(lockFileContent(4242), "      4242\n");
     EXPECT_EQ(lockFileContent(1), "         1\n");
     EXPECT_EQ(lockFileContent(4194304), "   4194304\n");
-}
-
-// A process id as 4 bytes in the machine's byte order, as old programs write it.
-std::string binaryPid(int32_t pid) {
-    std::string bytes(sizeof pid, '\0');
-    std::memcpy(bytes.data(), &pid, sizeof pid);
-    return bytes;
 }
 
 TEST(PortLockText, TheProcessIdIsReadBack) {

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +13,7 @@
 #include "link/link_messages.h"
 #include "link/port_lock_text.h"
 #include "link/serial_link.h"
+#include "tests/support/lock_contents.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {
@@ -234,28 +233,6 @@ sim::Options quiet() {
     sim::Options options;
     options.rate = 0;
     return options;
-}
-
-pid_t endedProcess() {
-    pid_t ended = fork();
-    if (ended == 0) {
-        _exit(0);
-    }
-    waitpid(ended, nullptr, 0);
-    return ended;
-}
-
-// A process id as 4 bytes in the machine's byte order, as old programs write it.
-std::string binaryPid(int32_t pid) {
-    std::string bytes(sizeof pid, '\0');
-    std::memcpy(bytes.data(), &pid, sizeof pid);
-    return bytes;
-}
-
-// A lock file left as it was an hour ago.
-void writeOldLock(const fs::path& file, const std::string& content) {
-    writeFileBytes(file, content);
-    fs::last_write_time(file, fs::file_time_type::clock::now() - 1h);
 }
 
 TEST(SerialLinkLockFile, IsTakenAtTheOpenInTheUsualFormAndRemovedAtTheClose) {
