@@ -365,7 +365,8 @@ TEST(SerialLinkAccess, AnOpenWithoutRightsSaysOnceWhichGroupTheDeviceNeeds) {
     letNobodyIn(config);
     makeShared(config.lockDirectory());
     const fs::path lock = config.lockDirectory() / lockFileName(device);
-    // Root's locks, which nobody may not remove from the shared directory: the rights come first.
+    // Root's locks, which the user nobody may not remove from the shared directory: the rights are
+    // told first.
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"no lock", std::nullopt},
         {"a stale lock", lockFileContent(endedProcess())},
@@ -388,7 +389,7 @@ TEST(SerialLinkAccess, AStaleLockThatMayNotBeRemovedIsToldOnceWithItsPathAndKeep
     fs::permissions(instrument.sim->devicePath(), fs::perms(0666));  // nobody may open it
     letNobodyIn(instrument.config);
     makeShared(instrument.config.lockDirectory());
-    const std::string stale = lockFileContent(endedProcess());  // root's, and nobody is not root
+    const std::string stale = lockFileContent(endedProcess());  // root's: nobody may not remove it
     writeOldLock(lockFileOf(instrument), stale);
     EXPECT_EQ(openAsNobody("COM3"), std::to_string(SerialOpenFailed) + "|" +
                                         staleLockMessage(lockFileOf(instrument).string()) +
@@ -400,6 +401,7 @@ TEST(SerialLinkAccess, ALockInADirectoryThatMayNotBeWrittenIsStillKept) {
     SimulatedInstrument instrument("COM3", quiet());
     fs::permissions(instrument.sim->devicePath(), fs::perms(0666));  // nobody may open it
     letNobodyIn(instrument.config);
+    fs::permissions(instrument.config.lockDirectory(), fs::perms(0755));  // root's alone to write
     const std::string theirs = lockFileContent(getppid());
     writeFileBytes(lockFileOf(instrument), theirs);
     EXPECT_EQ(openAsNobody("COM3"),
