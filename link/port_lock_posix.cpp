@@ -47,6 +47,7 @@ std::optional<std::string> contentOf(int fd) {
     return std::string(bytes, static_cast<std::size_t>(n));
 }
 
+// Whether the lock open as fd is stale now; holder becomes the process it names.
 bool staleNow(int fd, const fs::path& file, std::optional<long>& holder) {
     struct stat status {};
     std::optional<std::string> content =
