@@ -1,6 +1,6 @@
 #pragma once
 // A label whose new text the user must hear at once, such as a state that has just changed.
-// Header-only, as the windows of every subsystem use it.
+// Header-only, so that the balance view's library and the main window's can both use it.
 #include <QAccessible>
 #include <QLabel>
 #include <QString>
