@@ -231,10 +231,9 @@ int main(int argc, char** argv) {
     try {
         VirtualDisplay display;
         AccessibilityBus bus(display.name());
-        AtspiListener listener(
-            bus, display.name(),
-            {"object:text-changed", "object:property-change:accessible-name",
-             "object:state-changed:showing", "object:state-changed:focused", "focus:"});
+        AtspiListener listener(bus, display.name(),
+                               {"object:text-changed", "object:state-changed:showing",
+                                "object:state-changed:focused", "focus:"});
         Listener = &listener;
         setenv("DISPLAY", display.name().c_str(), 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", bus.sessionAddress().c_str(), 1);
