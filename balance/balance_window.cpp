@@ -1,7 +1,6 @@
 #include "balance/balance_window.h"
 
 #include <qcustomplot.h>
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -19,6 +18,7 @@
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
 #include "balance/units.h"
+#include "link/announcement.h"
 
 namespace {
 
@@ -78,12 +78,6 @@ void setText(QLabel* label, const QString& text) {
     if (label->text() != text) {
         label->setText(text);
     }
-}
-
-// A label seen only while it has a text.
-void setShownText(QLabel* label, const QString& text) {
-    setText(label, text);
-    label->setVisible(!text.isEmpty());
 }
 
 // A cosmetic pen is stroked by Qt's fast line drawing; a wide pen of any other kind is outlined
@@ -627,16 +621,12 @@ void BalanceWindow::showTexts() {
     setText(rpmDigits, QString::fromStdString(texts.rpm));
     stateSign->display(shown_);
     showStateColours();
+    showAnnounced(toleranceMark, QString::fromStdString(texts.state));
     // The two share the room beside the state: never both are shown.
-    setShownText(settledMark, QString::fromStdString(texts.settled));
-    setShownText(noReadingCause, QString::fromStdString(texts.cause));
-    QString state = QString::fromStdString(texts.state);
-    setText(toleranceMark, state);
-    if (state != toleranceShown_) {
-        toleranceShown_ = state;
-        QAccessibleEvent announcement(toleranceMark, QAccessible::Alert);
-        QAccessible::updateAccessibility(&announcement);
-    }
+    showAnnounced(settledMark, QString::fromStdString(texts.settled));
+    settledMark->setVisible(!settledMark->text().isEmpty());
+    setText(noReadingCause, QString::fromStdString(texts.cause));
+    noReadingCause->setVisible(!noReadingCause->text().isEmpty());
 }
 
 // The state in the bar's colours; the digits grey while they are not live.

@@ -124,7 +124,6 @@ private:
     uint64_t frames_ = 0;
     uint64_t drawnEntries_ = 0;
     uint64_t readingsInBar_ = 0;
-    QString toleranceShown_;
     QCPAxisRect* differenceRect_ = nullptr;
     QCPGraph* leftGraph_ = nullptr;
     QCPGraph* rightGraph_ = nullptr;

@@ -139,14 +139,23 @@ TEST(AutoRange, SeriesOfOneTwoFive) {
     }
 }
 
+struct RangeStep {
+    double time;
+    double magnitude;
+    double range;
+    const char* why;
+};
+
+// Feeds the steps to a range of minimum 1000 Pa, each checked on its own.
+void expectRanges(const std::vector<RangeStep>& steps) {
+    AutoRange range(1000);
+    for (const RangeStep& step : steps) {
+        EXPECT_EQ(range.update(step.magnitude, step.time), step.range) << step.why;
+    }
+}
+
 TEST(AutoRange, GrowsAtOnceShrinksAfterDelayNeverBelowMinimum) {
-    struct Step {
-        double time;
-        double magnitude;
-        double range;
-        const char* why;
-    };
-    const Step steps[] = {
+    expectRanges({
         {0.0, 0, 1000, "starts at the minimum"},
         {0.1, 300, 1000, "fits"},
         {0.2, 1200, 2000, "grows at once: 1200 fills 60 % of 2000"},
@@ -163,11 +172,25 @@ TEST(AutoRange, GrowsAtOnceShrinksAfterDelayNeverBelowMinimum) {
         {3.6, 100, 1000, "zooms in, not below the minimum"},
         {4.6, 0, 1000, "stays at the minimum"},
         {4.7, -3000, 5000, "the size counts, not the sign"},
-    };
-    AutoRange range(1000);
-    for (const Step& step : steps) {
-        EXPECT_EQ(range.update(step.magnitude, step.time), step.range) << step.why;
-    }
+    });
+}
+
+// A value that swings during the delay: zooming in at its end must not take only the value of
+// that moment, or the next sentence would make the range grow again.
+TEST(AutoRange, ZoomsInAsFarAsTheLargestValueOfTheDelayAllows) {
+    expectRanges({
+        {0.0, 3500, 5000, "grows at once"},
+        {0.1, 1100, 5000, "small enough for 2000: the delay begins"},
+        {0.5, 500, 5000, "small enough even for 1000, within the delay"},
+        {1.1, 500, 2000, "after the delay: 2000, which 1100 fills to 55 %"},
+        {1.114, 1100, 2000, "the next sentence's 1100 still fits"},
+        {1.2, 300, 2000, "small again: a new delay with its own largest value"},
+        {2.2, 300, 1000, "zooms in as far as 300 allows"},
+        {2.3, 590, 1000, "590 fits"},
+        {2.4, 3000, 5000, "grows at once: the delay's values are forgotten"},
+        {2.5, 100, 5000, "a new delay begins"},
+        {3.5, 100, 1000, "zooms in as far as the minimum allows"},
+    });
 }
 
 TEST(ToleranceState, InsideTheBandLeavesOnlyBeyondItsMargin) {
