@@ -15,12 +15,13 @@
 #else
 #include "tests/support/pulse_server.h"
 #endif
+#include "tests/support/sink_recording.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int Rate = PulseServer::SampleRate;
+constexpr int Rate = SinkRate;
 // The frames of the view, as fast as the instrument's line brings readings.
 constexpr auto FramePeriod = std::chrono::microseconds(1'000'000 / 72);
 // From a change to the first samples of the sink's monitor that are sure to show it: the
@@ -65,7 +66,7 @@ protected:
     }
 
     PulseServer server;
-    SinkRecording recording{server};
+    SinkRecording recording{server.recordingFile()};
     BalanceSound sound;
 };
 
