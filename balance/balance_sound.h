@@ -38,9 +38,9 @@ public:
 
     // 0 to 1; DefaultVolume until set.
     void setVolume(double volume);
-    // Each frame of the view, also while the sound is stopped (the chime and the double beep
-    // answer changes from one frame to the next), and whenever the view is paused, minimised,
-    // shown or closed.
+    // Each frame of the view, always from the same thread, also while the sound is stopped (the
+    // chime and the double beep answer changes from one frame to the next), and whenever the view
+    // is paused, minimised, shown or closed.
     void update(const SoundInput& input);
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 // The system's sound output: one mono stream of 16-bit samples to the default device, with a short
-// buffer. PulseAudio's simple API on Linux (PipeWire's PulseAudio service serves it the same),
-// waveOut on Windows. Used by one thread at a time.
+// buffer. PulseAudio on Linux (PipeWire's PulseAudio service serves it the same), waveOut on
+// Windows. Used by one thread at a time.
 #include <cstdint>
 #include <memory>
 #include <span>
