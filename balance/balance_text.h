@@ -32,7 +32,8 @@ inline constexpr char NothingReceivedText[] = "přístroj nic neposílá";
 // What the percentage is of, after it.
 inline constexpr char PercentOfText[] = " průměru L a P";
 // The view's keys, shown in one quiet line.
-inline constexpr char BalanceKeysText[] = "R vynulovat  Mezerník pozastavit  F11 celá obrazovka";
+inline constexpr char BalanceKeysText[] =
+    "R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk";
 
 struct BalanceTexts {
     std::string difference;   // "0.50 kPa"

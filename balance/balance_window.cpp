@@ -14,6 +14,8 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
@@ -105,6 +107,7 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     createControls();
     takeKeysFromEveryControl();
     showSettings();
+    offerSound();
     setMinimumSize(QSize(leastWidth(), LeastHeight).expandedTo(layout()->minimumSize()));
     if (!restoreGeometry(loadBalanceGeometry())) {
         placeFirstTime(owner);
@@ -263,6 +266,7 @@ void BalanceWindow::createControls() {
     pauseButton->setCheckable(true);
     pauseButton->setToolTip(
         QString::fromUtf8("Zastaví pohyb zobrazení; příjem i záznam běží dál (mezerník)"));
+    createSoundControls();
 
     auto* controls = new QGridLayout;
     controls->addWidget(caption("&tlumení", damping), 0, 0);
@@ -279,7 +283,12 @@ void BalanceWindow::createControls() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(resetButton);
     buttons->addWidget(pauseButton);
-    controls->addLayout(buttons, 0, 6, 2, 1);
+    controls->addLayout(buttons, 0, 6);
+    auto* sound = new QHBoxLayout;
+    sound->addWidget(soundBox);
+    sound->addWidget(caption("&hlasitost", volume));
+    sound->addWidget(volume, 1);
+    controls->addLayout(sound, 1, 6);
 
     keysLine = new QLabel(QString::fromUtf8(BalanceKeysText), this);
     keysLine->setForegroundRole(QPalette::PlaceholderText);  // quiet: a reminder, not a value
@@ -315,6 +324,18 @@ void BalanceWindow::createControls() {
     connect(rpmCurve, &QCheckBox::toggled, this, &BalanceWindow::chooseSettings);
     connect(resetButton, &QPushButton::clicked, this, &BalanceWindow::reset);
     connect(pauseButton, &QPushButton::toggled, this, &BalanceWindow::togglePaused);
+    connect(soundBox, &QCheckBox::toggled, this, &BalanceWindow::toggleSound);
+    connect(volume, &QSlider::valueChanged, this, &BalanceWindow::chooseVolume);
+}
+
+void BalanceWindow::createSoundControls() {
+    soundBox = new QCheckBox(QString::fromUtf8("&zvuk"), this);
+    soundBox->setToolTip(QString::fromUtf8(
+        "Pípání mimo toleranci, výška podle vyšší strany, rychlost podle rozdílu; v toleranci "
+        "stálý tón (Z)"));
+    volume = new QSlider(Qt::Horizontal, this);
+    volume->setRange(0, 100);
+    volume->setPageStep(10);
 }
 
 // The view's keys act from any of its controls: they reach the window before the control with
@@ -349,6 +370,9 @@ bool BalanceWindow::actOnKey(const QKeyEvent& key) {
             break;
         case Qt::Key_F11:
             action = [this] { toggleFullScreen(); };
+            break;
+        case Qt::Key_Z:  // as a click: not while the box is disabled
+            action = [this] { soundBox->click(); };
             break;
         case Qt::Key_Escape:  // full screen is left first; only a window is closed
             action = [this] {
@@ -448,7 +472,57 @@ void BalanceWindow::togglePaused(bool paused) {
     shown_.paused = paused;
     showTexts();
     policy_.drawAll();
-    updateTimer();
+    drawingChanged();
+}
+
+// The sound is off until asked for, unless it was on when the view was last left; without an
+// output the box says why.
+void BalanceWindow::offerSound() {
+    {
+        QSignalBlocker block(volume);
+        volume->setValue(static_cast<int>(std::lround(loadBalanceVolume() * 100)));
+    }
+    sound_.setVolume(volume->value() / 100.0);
+    if (std::optional<std::string> missing = BalanceSound::missingOutput()) {
+        soundBox->setEnabled(false);
+        soundBox->setToolTip(QString::fromStdString(*missing));
+        return;
+    }
+    soundBox->setChecked(loadBalanceSoundOn());
+}
+
+void BalanceWindow::toggleSound(bool on) {
+    saveBalanceSoundOn(on);
+    if (!on) {
+        sound_.stop();
+    } else if (!sound_.start()) {
+        soundFailed();
+    }
+}
+
+void BalanceWindow::chooseVolume(int percent) {
+    sound_.setVolume(percent / 100.0);
+    saveBalanceVolume(percent / 100.0);
+}
+
+// The output could not be opened or failed: the box says why. The choice stays as it was made.
+void BalanceWindow::soundFailed() {
+    sound_.stop();
+    QSignalBlocker block(soundBox);
+    soundBox->setChecked(false);
+    soundBox->setEnabled(false);
+    soundBox->setToolTip(QString::fromStdString(sound_.failure()));
+}
+
+// The sound follows the frame that the view draws. Nothing sounds while the view is not drawn,
+// nor while the damping starts afresh: no reading is shown then, but none has stopped.
+void BalanceWindow::updateSound(const BalanceFrame& values) {
+    bool audible = drawing() && values.reading != ReadingState::Starting;
+    sound_.update({audible, values.hasReading(), values.difference, values.tolerance,
+                   values.withinTolerance, values.settled});
+    if (soundBox->isChecked() && !sound_.running()) {
+        soundFailed();
+    }
 }
 
 void BalanceWindow::toggleFullScreen() {
@@ -484,19 +558,19 @@ void BalanceWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     saveBalanceViewOpen(true);
     policy_.drawAll();
-    updateTimer();
+    drawingChanged();
 }
 
 void BalanceWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    updateTimer();
+    drawingChanged();
 }
 
 void BalanceWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         policy_.drawAll();
-        updateTimer();
+        drawingChanged();
     }
 }
 
@@ -577,8 +651,18 @@ int BalanceWindow::leastWidth() const {
     return QFontMetrics(font).horizontalAdvance(widest) + 4 + 2 * SideRoom;
 }
 
+bool BalanceWindow::drawing() const {
+    return isVisible() && !isMinimized() && !paused();
+}
+
+// Shown, hidden, minimised, paused or going on: the frame timer and the sound follow.
+void BalanceWindow::drawingChanged() {
+    updateTimer();
+    updateSound(model_.frame());
+}
+
 void BalanceWindow::updateTimer() {
-    bool drawn = isVisible() && !isMinimized() && !paused();
+    bool drawn = drawing();
     if (drawn && !frameTimer_.isActive()) {
         frameTimer_.start();
     } else if (!drawn) {
@@ -601,6 +685,7 @@ void BalanceWindow::drawFrame() {
     ++frames_;
     readingsInBar_ = model_.readings();
     bar->display(frame.values, model_.settings().unit);
+    updateSound(frame.values);
     addNewSamplesToGraph(now);
     if (plan.texts) {
         shown_ = frame;

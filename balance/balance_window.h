@@ -8,12 +8,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
 
 #include "balance/balance_bar.h"
 #include "balance/balance_model.h"
+#include "balance/balance_sound.h"
 #include "balance/balance_text.h"
 #include "balance/draw_policy.h"
 #include "balance/state_sign.h"
@@ -71,6 +73,8 @@ public:
     QCheckBox* rpmCurve;
     QPushButton* resetButton;
     QPushButton* pauseButton;
+    QCheckBox* soundBox;
+    QSlider* volume;
     QLabel* keysLine;
 
 signals:
@@ -102,6 +106,14 @@ private:
     void reset();
     void togglePaused(bool paused);
     void toggleFullScreen();
+    void createSoundControls();
+    void offerSound();
+    void toggleSound(bool on);
+    void chooseVolume(int percent);
+    void soundFailed();
+    void updateSound(const BalanceFrame& values);
+    bool drawing() const;
+    void drawingChanged();
     void fitFonts();
     int digitsForHeight(int windowHeight) const;
     int digitsForWidth(int windowWidth, const QString& widest) const;
@@ -130,6 +142,7 @@ private:
     QCPGraph* differenceGraph_ = nullptr;
     QCPGraph* rpmGraph_ = nullptr;
     QCPItemRect* toleranceBand_ = nullptr;
+    BalanceSound sound_;
 };
 
 // Opens the balance view, or brings the open one forward. Without activate it is shown without

@@ -25,6 +25,7 @@
 #include "balance/balance_text.h"
 #include "balance/balance_window.h"
 #include "balance/state_sign.h"
+#include "tests/balance/balance_view_fixture.h"
 #include "tests/balance/session_marks.h"
 #include "tests/support/window_fixture.h"
 #include "tools/record_replay.h"
@@ -32,61 +33,7 @@
 
 namespace {
 
-// The main window with an instrument on COM2 that sends what the test gives it.
-class BalanceWindowTest : public ::testing::Test, public WindowFixture {
-protected:
-    BalanceWindowTest() {
-        sim::Options quiet;
-        quiet.rate = 0;
-        instrument = std::make_unique<sim::InstrumentSim>(quiet);
-        instrument->linkAs(config.path(), "COM2");
-        startWindow();
-    }
-
-    ~BalanceWindowTest() override {
-        // The view goes with the main window; a test that opened one sees it closed here.
-        form.reset();
-    }
-
-    static std::string sentence(int left, int right, int rpm = 850) {
-        return sim::formatSentence({left, right, 25.3, 12.6, rpm}) + "\r\n";
-    }
-
-    // Streams the readings at about 50 a second for the span, the event loop running.
-    void stream(int left, int right, int milliseconds) {
-        for (int spent = 0; spent < milliseconds; spent += 20) {
-            instrument->sendRaw(sentence(left, right));
-            QTest::qWait(20);
-        }
-    }
-
-    // Makes the window the active one, so that it gets the keys.
-    static bool activate(QWidget* window) {
-        window->activateWindow();
-        return waitFor([window] { return QApplication::activeWindow() == window; });
-    }
-
-    BalanceWindow* openByKey() {
-        EXPECT_TRUE(activate(form.get()));
-        QTest::keyClick(form.get(), Qt::Key_F2);
-        return openedBalanceWindow();
-    }
-
-    // Opens the view by F2 and sets the damping off, so that each reading shows as it is.
-    BalanceWindow* openUndamped() {
-        BalanceWindow* view = openByKey();
-        EXPECT_NE(view, nullptr);
-        view->damping->setValue(0);
-        return view;
-    }
-
-    // Waits until the view's digits show the text (the view paints on its own timer).
-    static bool showsDigits(BalanceWindow* view, const char* text) {
-        return waitFor([&] { return view->differenceDigits->text() == QString::fromUtf8(text); });
-    }
-
-    std::unique_ptr<sim::InstrumentSim> instrument;
-};
+class BalanceWindowTest : public ::testing::Test, public BalanceViewFixture {};
 
 // As when an assistive tool is running: only then does Qt hand its events on.
 void setAccessibilityActive(bool active) {
@@ -165,7 +112,8 @@ TEST_F(BalanceWindowTest, DigitsAFifthOfTheHeightAndNothingCutAtEverySize) {
             view->rpmDigits,     view->graph,          view->damping,
             view->span,          view->unit,           view->tolerance,
             view->settleTime,    view->rpmCurve,       view->resetButton,
-            view->pauseButton,   view->keysLine};
+            view->pauseButton,   view->soundBox,       view->volume,
+            view->keysLine};
         for (std::size_t i = 0; i < parts.size(); ++i) {
             QWidget* part = parts[i];
             std::string name =
@@ -672,21 +620,6 @@ TEST_F(BalanceWindowTest, KeysOfTheView) {
     EXPECT_EQ(openedBalanceWindow(), reopened);
 }
 
-// What a control shows and holds, to tell that a key went past it.
-QString controlState(QWidget* control) {
-    if (auto* box = qobject_cast<QAbstractSpinBox*>(control)) {
-        return box->text();
-    }
-    if (auto* list = qobject_cast<QComboBox*>(control)) {
-        return list->currentText() + (list->view()->isVisible() ? " open" : "");
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        return button->text() + (button->isChecked() ? " checked" : "") +
-               (button->isDown() ? " down" : "");
-    }
-    return QString();
-}
-
 TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
     BalanceWindow* view = openUndamped();
     ASSERT_TRUE(activate(view));
@@ -694,10 +627,11 @@ TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
     EXPECT_EQ(first, view->bar) << "the view opens with the focus on no input field";
     EXPECT_TRUE(view->keysLine->isVisible());
     EXPECT_EQ(view->keysLine->text(),
-              QString::fromUtf8("R vynulovat  Mezerník pozastavit  F11 celá obrazovka"));
+              QString::fromUtf8("R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk"));
+    // (The sound's box, disabled without a sound server, is tried with one in its own tests.)
     std::initializer_list<QWidget*> controls = {
-        view->bar,        view->damping,  view->span,        view->unit,       view->tolerance,
-        view->settleTime, view->rpmCurve, view->resetButton, view->pauseButton};
+        view->bar,        view->damping,  view->span,        view->unit,        view->tolerance,
+        view->settleTime, view->rpmCurve, view->resetButton, view->pauseButton, view->volume};
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->metaObject()->className());
         control->setFocus();
@@ -770,10 +704,12 @@ TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnoun
     EXPECT_EQ(alerts, 1);
     for (QWidget* control : std::initializer_list<QWidget*>{
              view->damping, view->span, view->unit, view->tolerance, view->settleTime,
-             view->rpmCurve, view->resetButton, view->pauseButton}) {
+             view->rpmCurve, view->resetButton, view->pauseButton, view->soundBox, view->volume}) {
         EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->metaObject()->className();
         EXPECT_FALSE(accessibleName(control).isEmpty()) << control->metaObject()->className();
     }
+    EXPECT_EQ(accessibleName(view->soundBox), QStringLiteral("zvuk"));
+    EXPECT_EQ(accessibleName(view->volume), QStringLiteral("hlasitost"));
 }
 
 // The offscreen platform activates every window it shows; the desktop platforms honour a show

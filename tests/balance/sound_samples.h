@@ -13,6 +13,10 @@ struct Burst {
 // The stretches where the samples exceed threshold (in size), stretches less than gap samples
 // apart taken as one: a tone passes zero twice a cycle.
 std::vector<Burst> burstsAbove(std::span<const float> samples, float threshold, std::size_t gap);
+// The beeps, the chime and the double beep at full volume: louder than the steady tone (a tone
+// that beats with another dips for a moment).
+std::vector<Burst> beepsIn(std::span<const float> samples, int sampleRate);
+std::span<const float> part(std::span<const float> samples, const Burst& burst);
 // The pitch from the upward zero crossings: their count over the time between the first and the
 // last. 0 with fewer than two.
 double zeroCrossingFrequency(std::span<const float> samples, int sampleRate);
