@@ -50,6 +50,8 @@ void setFontPixels(QWidget* widget, int pixels, bool bold) {
 // where a label free to grow would have the whole window laid out anew for each value.
 void fitLabel(QLabel* label, int pixels, bool bold, const QStringList& texts) {
     setFontPixels(label, pixels, bold);
+    // A QLabel's size hint is no less than its minimum size: fitted larger, it would never shrink.
+    label->setMinimumSize(0, 0);
     QFontMetrics metrics = label->fontMetrics();
     int widest = 0;
     for (const QString& text : texts) {
@@ -86,6 +88,13 @@ QPen curvePen(const QColor& color, int width) {
     QPen pen(color, width);
     pen.setCosmetic(true);
     return pen;
+}
+
+// As many ticks as fit the axis's height without their labels touching, up to QCustomPlot's
+// usual five. QCustomPlot makes the step the range over the count rounded to 1, 2, 2.5 or 5
+// times a power of ten, which is never less than two thirds of it.
+int readableTickCount(int axisPixels, int labelPixels) {
+    return std::clamp(2 * axisPixels / (3 * std::max(1, labelPixels)), 1, 5);
 }
 
 // The graph's value range around the values, never flat.
@@ -188,11 +197,15 @@ void BalanceWindow::createGraph() {
     graph->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
     graph->legend->setBorderPen(Qt::NoPen);
     graph->legend->setMargins(QMargins(0, 0, 0, 0));
-    // Each panel needs little height to show its curves: the least window keeps more for the
-    // digits.
+    // Each panel is at least four and a half tick labels high: room for three ticks (see
+    // readableTickCount), so that at least two of them are in its range. Above and below it
+    // takes only the room its outermost tick labels stick out by.
+    int tickLine = QFontMetrics(graph->yAxis->tickLabelFont()).height();
     for (QCPAxisRect* panel : {graph->axisRect(0), differenceRect_}) {
-        panel->setMinimumSize(50, 30);
+        panel->setMinimumSize(50, (tickLine * 9 + 1) / 2);
+        panel->setMinimumMargins(QMargins(15, tickLine / 2 + 1, 15, tickLine / 2 + 1));
     }
+    connect(graph, &QCustomPlot::afterLayout, this, &BalanceWindow::fitTicks);
     auto* margins = new QCPMarginGroup(graph);
     graph->axisRect(0)->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
     differenceRect_->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
@@ -228,6 +241,28 @@ void BalanceWindow::createGraph() {
         corner->setAxisRect(differenceRect_);
         corner->setTypeX(QCPItemPosition::ptAxisRectRatio);
         corner->setTypeY(QCPItemPosition::ptPlotCoords);
+    }
+}
+
+// The ticks of each value axis as its panel is now laid out; where that changes their count,
+// they are made and laid out anew before they are drawn (only the panels' widths can change).
+void BalanceWindow::fitTicks() {
+    bool changed = false;
+    for (QCPAxisRect* panel : graph->axisRects()) {
+        for (QCPAxis* axis : panel->axes(QCPAxis::atLeft | QCPAxis::atRight)) {
+            int count =
+                readableTickCount(panel->height(), QFontMetrics(axis->tickLabelFont()).height());
+            if (axis->ticker()->tickCount() != count) {
+                axis->ticker()->setTickCount(count);
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        for (auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                           QCPLayoutElement::upLayout}) {
+            graph->plotLayout()->update(phase);
+        }
     }
 }
 
@@ -519,10 +554,10 @@ void BalanceWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// The digits grow with the window, their height at least a fifth of the window's (at full screen
-// on 1080 lines about 220 px high, readable from a few metres), as far as the width lets the
-// widest text of the unit fit; the state as large as the room beside the sign allows; each label
-// has room for its widest text.
+// The digits grow with the window, their height a fifth of the window's (at full screen on 1080
+// lines 216 px high, readable from a few metres), as far as the width lets the widest text of the
+// unit fit; the state as large as the room beside the sign allows; each label has room for its
+// widest text.
 void BalanceWindow::fitFonts() {
     QString widest = qText(pressureText(-99999, model_.settings().unit));
     int digits = std::min(digitsForHeight(height()), digitsForWidth(width(), widest));
@@ -543,7 +578,7 @@ void BalanceWindow::fitFonts() {
     fitLabel(rpmDigits, small, false, {QStringLiteral("88888 rpm")});
 }
 
-// The least font size whose digits are DigitsShareOfHeight of the height.
+// The least font size whose digits are at least a fifth of the height.
 int BalanceWindow::digitsForHeight(int windowHeight) const {
     QFont font = differenceDigits->font();
     font.setBold(true);
@@ -551,7 +586,7 @@ int BalanceWindow::digitsForHeight(int windowHeight) const {
         font.setPixelSize(pixels);
         return QFontMetrics(font).tightBoundingRect(QStringLiteral("0")).height();
     };
-    int wanted = static_cast<int>(std::ceil(DigitsShareOfHeight * windowHeight));
+    int wanted = (windowHeight + DigitsPartsOfHeight - 1) / DigitsPartsOfHeight;
     int pixels = std::max(12, wanted * 100 / std::max(1, digitHeight(100)));
     while (digitHeight(pixels) < wanted) {
         ++pixels;
@@ -573,8 +608,13 @@ int BalanceWindow::leastWidth() const {
     QString widest = qText(pressureText(-99999, model_.settings().unit));
     QFont font = differenceDigits->font();
     font.setBold(true);
-    font.setPixelSize(digitsForHeight(LeastHeight));
-    return QFontMetrics(font).horizontalAdvance(widest) + 4 + 2 * SideRoom;
+    int digits = digitsForHeight(LeastHeight);
+    font.setPixelSize(digits);
+    int width = QFontMetrics(font).horizontalAdvance(widest) + 4 + 2 * SideRoom;
+    while (digitsForWidth(width, widest) < digits) {  // it scales the metrics, which round
+        ++width;
+    }
+    return width;
 }
 
 void BalanceWindow::updateTimer() {
