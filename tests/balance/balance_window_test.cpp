@@ -151,7 +151,7 @@ TEST_F(BalanceWindowTest, ContextMenuOfEveryReadoutOffersTheViewWithItsKey) {
 
 // As the program's entry does after "--balance" on the command line.
 TEST_F(BalanceWindowTest, BalanceArgumentOpensTheViewAtStart) {
-    CommandLine commandLine = parseCommandLine({"--balance"}, "1.0");
+    CommandLine commandLine = parseCommandLine({"--balance"}, "1.0", {"cs"});
     ASSERT_TRUE(commandLine.balance);
     ASSERT_FALSE(commandLine.exitStatus.has_value());
     openBalanceView(*form);
