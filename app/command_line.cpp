@@ -38,6 +38,13 @@ std::string usageError(const CommandLineTexts& texts, const std::string& problem
 
 }  // namespace
 
+std::vector<std::string*> eachText(CommandLineTexts& texts) {
+    return {&texts.usage,         &texts.help,
+            &texts.unknownOption, &texts.unexpectedArgument,
+            &texts.needsValue,    &texts.unknownLanguage,
+            &texts.listedByHelp};
+}
+
 CommandLineTexts czechCommandLineTexts() {
     return {
         QUOVERA_TRANSLATABLE(

@@ -33,6 +33,8 @@ struct CommandLineTexts {
 // The texts as the program writes them, in Czech; a translation has the same ones in its
 // context "CommandLine".
 CommandLineTexts czechCommandLineTexts();
+// Each of the texts, to be changed in place (translated).
+std::vector<std::string*> eachText(CommandLineTexts& texts);
 
 // What the arguments (those after the program's name) ask for, told in the texts given. The
 // version is the program's, e.g. "1.0"; --language names one of the languages (app/language.h).

@@ -74,9 +74,7 @@ QString translated(const char* context, std::string_view text) {
 
 CommandLineTexts commandLineTexts() {
     CommandLineTexts texts = czechCommandLineTexts();
-    for (std::string* text :
-         {&texts.usage, &texts.help, &texts.unknownOption, &texts.unexpectedArgument,
-          &texts.needsValue, &texts.unknownLanguage, &texts.listedByHelp}) {
+    for (std::string* text : eachText(texts)) {
         *text = translated("CommandLine", *text).toStdString();
     }
     return texts;

@@ -74,4 +74,339 @@ Start it from a desktop session, or under a virtual display: xvfb-run build/quov
         <translation>--language: the program does not speak %1</translation>
     </message>
 </context>
+<context>
+    <name>Log</name>
+    <message>
+        <source>chyba: konfig. soubor nenalezen, nebo nepouzitelny</source>
+        <translation>error: settings file not found, or unusable</translation>
+    </message>
+    <message>
+        <source>       port nastaven na %1</source>
+        <translation>       port set to %1</translation>
+    </message>
+    <message>
+        <source>       cesta k GNUplot nastavena na %1</source>
+        <translation>       path to GNUplot set to %1</translation>
+    </message>
+    <message>
+        <source>chyba - k portu %1 nejsou prava (skupina %2)</source>
+        <translation>error - no rights to port %1 (group %2)</translation>
+    </message>
+    <message>
+        <source>chyba - spojeni s pristrojem preruseno</source>
+        <translation>error - connection with the instrument lost</translation>
+    </message>
+    <message>
+        <source>spojeni s pristrojem obnoveno</source>
+        <translation>connection with the instrument restored</translation>
+    </message>
+    <message>
+        <source>kalibrace nuly probehla uspesne</source>
+        <translation>zero calibration succeeded</translation>
+    </message>
+    <message>
+        <source>chyba - kalibrace nuly neprobehla</source>
+        <translation>error - zero calibration failed</translation>
+    </message>
+    <message>
+        <source>chyba - spatne zadane prumerovaci okno</source>
+        <translation>error - invalid averaging window</translation>
+    </message>
+    <message>
+        <source>prumerovaci okno nastaveno na %1(*10)</source>
+        <translation>averaging window set to %1(*10)</translation>
+    </message>
+    <message>
+        <source>chyba - nastaveni prum. okna neprobehlo</source>
+        <translation>error - setting the averaging window failed</translation>
+    </message>
+    <message>
+        <source>chyba - prumerovaci okno se nepodarilo precist</source>
+        <translation>error - the averaging window could not be read</translation>
+    </message>
+    <message>
+        <source>hledam ....</source>
+        <translation>searching ....</translation>
+    </message>
+    <message>
+        <source>%1 ...</source>
+        <translation>%1 ...</translation>
+    </message>
+    <message>
+        <source>zarizeni nalezeno na portu %1</source>
+        <translation>instrument found on port %1</translation>
+    </message>
+    <message>
+        <source>zarizeni nenalezeno</source>
+        <translation>instrument not found</translation>
+    </message>
+    <message>
+        <source>nelze cist z disku %1</source>
+        <translation>cannot read from drive %1</translation>
+    </message>
+    <message>
+        <source>%1 není použitelné jméno souboru</source>
+        <translation>%1 is not a usable file name</translation>
+    </message>
+    <message>
+        <source>chyba - zaznam nelze zapsat do souboru (%1)</source>
+        <translation>error - the recording cannot be written to the file (%1)</translation>
+    </message>
+    <message>
+        <source>zaznam jede ...</source>
+        <translation>recording ...</translation>
+    </message>
+    <message>
+        <source>zaznam zastaven</source>
+        <translation>recording stopped</translation>
+    </message>
+    <message>
+        <source>soubor nenalezen</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>chyba - jmeno souboru obsahuje znaky, ktere GNU plot neprijme</source>
+        <translation>error - the file name holds characters that GNU plot does not accept</translation>
+    </message>
+    <message>
+        <source>chyba - nelze spustit GNU plot</source>
+        <translation>error - cannot start GNU plot</translation>
+    </message>
+    <message>
+        <source>   ShellExecute error cislo %1</source>
+        <translation>   ShellExecute error number %1</translation>
+    </message>
+</context>
+<context>
+    <name>Plot</name>
+    <message>
+        <source>tlaky </source>
+        <translation>pressures </translation>
+    </message>
+    <message>
+        <source>dif. tlak </source>
+        <translation>pressure diff. </translation>
+    </message>
+    <message>
+        <source>napeti </source>
+        <translation>voltage </translation>
+    </message>
+    <message>
+        <source>otacky </source>
+        <translation>engine speed </translation>
+    </message>
+    <message>
+        <source>MAP abs.</source>
+        <translation>MAP abs.</translation>
+    </message>
+    <message>
+        <source>MAP dif.</source>
+        <translation>MAP diff.</translation>
+    </message>
+    <message>
+        <source>Napětí</source>
+        <translation>Voltage</translation>
+    </message>
+    <message>
+        <source>Otáčky</source>
+        <translation>Engine speed</translation>
+    </message>
+    <message>
+        <source>cas [ms]</source>
+        <translation>time [ms]</translation>
+    </message>
+    <message>
+        <source>otáčky [1/min]</source>
+        <translation>engine speed [1/min]</translation>
+    </message>
+    <message>
+        <source>tlak [Pa]</source>
+        <translation>pressure [Pa]</translation>
+    </message>
+    <message>
+        <source>napětí [V]</source>
+        <translation>voltage [V]</translation>
+    </message>
+    <message>
+        <source>tlak L</source>
+        <translation>pressure L</translation>
+    </message>
+    <message>
+        <source>tlak P</source>
+        <translation>pressure R</translation>
+    </message>
+    <message>
+        <source>dif. tlak</source>
+        <translation>pressure diff.</translation>
+    </message>
+    <message>
+        <source>otacky</source>
+        <translation>engine speed</translation>
+    </message>
+    <message>
+        <source>napeti</source>
+        <translation>voltage</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>zprávy</source>
+        <translation>messages</translation>
+    </message>
+    <message>
+        <source>tlak</source>
+        <translation>MAP</translation>
+    </message>
+    <message>
+        <source>dif.</source>
+        <translation>diff</translation>
+    </message>
+    <message>
+        <source>otáčky</source>
+        <translation>rpm</translation>
+    </message>
+    <message>
+        <source>teplota</source>
+        <translation>temp.</translation>
+    </message>
+    <message>
+        <source>napětí</source>
+        <translation>volt.</translation>
+    </message>
+    <message>
+        <source>tlak L</source>
+        <comment>read-out</comment>
+        <translation>left pressure</translation>
+    </message>
+    <message>
+        <source>tlak P</source>
+        <comment>read-out</comment>
+        <translation>right pressure</translation>
+    </message>
+    <message>
+        <source>dif.</source>
+        <comment>read-out</comment>
+        <translation>pressure difference</translation>
+    </message>
+    <message>
+        <source>otáčky</source>
+        <comment>read-out</comment>
+        <translation>engine speed</translation>
+    </message>
+    <message>
+        <source>teplota</source>
+        <comment>read-out</comment>
+        <translation>temperature</translation>
+    </message>
+    <message>
+        <source>napětí</source>
+        <comment>read-out</comment>
+        <translation>voltage</translation>
+    </message>
+    <message>
+        <source>záznam</source>
+        <translation>recording</translation>
+    </message>
+    <message>
+        <source>adresáře</source>
+        <translation>directories</translation>
+    </message>
+    <message>
+        <source>soubory</source>
+        <translation>files</translation>
+    </message>
+    <message>
+        <source>Spustit záznam</source>
+        <translation>Start recording</translation>
+    </message>
+    <message>
+        <source>Zastavit záznam</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>poznámka:</source>
+        <translation>note:</translation>
+    </message>
+    <message>
+        <source>Zobrazit</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>osa x = čas  multiplot</source>
+        <translation>x = time  multiplot</translation>
+    </message>
+    <message>
+        <source>osa x = otáčky multiplot</source>
+        <translation>x = rpm  multiplot</translation>
+    </message>
+    <message>
+        <source>osa x = čas</source>
+        <translation>x axis = time</translation>
+    </message>
+    <message>
+        <source>osa x = otáčky</source>
+        <translation>x axis = rpm</translation>
+    </message>
+    <message>
+        <source>zobrazení</source>
+        <translation>plot layout</translation>
+    </message>
+    <message>
+        <source>jméno souboru</source>
+        <translation>file name</translation>
+    </message>
+    <message>
+        <source>Hledat port</source>
+        <translation>Find port</translation>
+    </message>
+    <message>
+        <source>Kalibrace nuly</source>
+        <translation>Zero calibration</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>prům. okno</source>
+        <translation>avg. window</translation>
+    </message>
+    <message>
+        <source>Nastavit</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Číst</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>ANO</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>NE</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>Soubor existuje. Přepsat?</source>
+        <translation>File exists. Overwrite?</translation>
+    </message>
+    <message>
+        <source>Prům. okno je příliš dlouhé</source>
+        <translation>Avg. window is too long</translation>
+    </message>
+    <message>
+        <source>doporučená hodnota pro záznam je 330 vz. </source>
+        <translation>recommended value for recording is 330 </translation>
+    </message>
+    <message>
+        <source>Upravit?</source>
+        <translation>Change it?</translation>
+    </message>
+    <message>
+        <source>Quovera ver. 1.0</source>
+        <translation>Quovera ver. 1.0</translation>
+    </message>
+</context>
 </TS>
