@@ -16,7 +16,8 @@ struct CommandLine {
     std::optional<std::string> language;  // given by --language, one of the languages
     // Qt's own options with their values, in their order, to be handed to QApplication.
     std::vector<std::string> toolkitArguments;
-    bool platformChosen = false;  // -platform was given: it needs no DISPLAY
+    // -platform or -display was given: the display is chosen, DISPLAY is not needed.
+    bool displayChosen = false;
 };
 
 // The texts the command line prints, "%1" standing for the argument a text names.

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.error.c_str(), stderr);
         return *commandLine.exitStatus;
     }
-    if (!commandLine.platformChosen && !displayAvailable()) {
+    if (!commandLine.displayChosen && !displayAvailable()) {
         std::fputs(translated("CommandLine", NoDisplayText).toUtf8().constData(), stderr);
         return 1;
     }

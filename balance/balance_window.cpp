@@ -1,7 +1,6 @@
 #include "balance/balance_window.h"
 
 #include <qcustomplot.h>
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
 #include "balance/units.h"
+#include "link/announcement.h"
 
 namespace {
 
@@ -455,14 +455,8 @@ void BalanceWindow::showValues() {
 }
 
 void BalanceWindow::showMarks() {
-    setText(settledMark, QString::fromStdString(settledText(model_.frame())));
-    QString state = QString::fromStdString(toleranceText(model_.frame()));
-    setText(toleranceMark, state);
-    if (state != toleranceShown_) {
-        toleranceShown_ = state;
-        QAccessibleEvent announcement(toleranceMark, QAccessible::Alert);
-        QAccessible::updateAccessibility(&announcement);
-    }
+    showAnnounced(settledMark, QString::fromStdString(settledText(model_.frame())));
+    showAnnounced(toleranceMark, QString::fromStdString(toleranceText(model_.frame())));
 }
 
 void BalanceWindow::addNewSamplesToGraph(double now) {

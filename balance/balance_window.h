@@ -113,7 +113,6 @@ private:
     bool graphBehind_ = false;  // the bar shows readings that the values and the graph do not yet
     bool redraw_ = true;
     bool graphDirty_ = true;
-    QString toleranceShown_;
     QCPAxisRect* differenceRect_ = nullptr;
     QCPGraph* leftGraph_ = nullptr;
     QCPGraph* rightGraph_ = nullptr;

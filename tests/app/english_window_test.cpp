@@ -49,9 +49,10 @@ int groupTitleRoom(QGroupBox* group) {
     option.initFrom(group);
     option.text = group->title();
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    return group->width() - 2 * group->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                                QStyle::SC_GroupBoxLabel, group)
-                                    .left();
+    return group->width() -
+           2 * group->style()
+                   ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group)
+                   .left();
 }
 
 int comboRoom(QComboBox* combo) {
@@ -67,9 +68,11 @@ int comboRoom(QComboBox* combo) {
 // control there.
 int labelRoom(QLabel* label) {
     int right = label->parentWidget()->width();
-    for (QWidget* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* sibling :
+         label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect other = sibling->geometry();
-        const bool sameRow = other.top() < label->geometry().bottom() && other.bottom() > label->geometry().top();
+        const bool sameRow =
+            other.top() < label->geometry().bottom() && other.bottom() > label->geometry().top();
         if (sibling != label && sibling->isVisibleTo(label->parentWidget()) && sameRow &&
             other.left() >= label->x()) {
             right = std::min(right, other.left());
@@ -82,14 +85,16 @@ std::vector<Fit> captionFits(TForm1& f) {
     std::vector<Fit> fits;
     for (QPushButton* button : f.findChildren<QPushButton*>()) {
         fits.push_back({button->objectName() + " button", button->text(),
-                        button->fontMetrics().horizontalAdvance(button->text()), buttonRoom(button)});
+                        button->fontMetrics().horizontalAdvance(button->text()),
+                        buttonRoom(button)});
     }
     for (QLabel* label : f.findChildren<QLabel*>()) {
-        fits.push_back({"label", label->text(), label->fontMetrics().horizontalAdvance(label->text()),
-                        labelRoom(label)});
+        fits.push_back({"label", label->text(),
+                        label->fontMetrics().horizontalAdvance(label->text()), labelRoom(label)});
     }
     for (QGroupBox* group : f.findChildren<QGroupBox*>()) {
-        fits.push_back({"group", group->title(), group->fontMetrics().horizontalAdvance(group->title()),
+        fits.push_back({"group", group->title(),
+                        group->fontMetrics().horizontalAdvance(group->title()),
                         groupTitleRoom(group)});
     }
     for (int i = 0; i < f.ComboBox1->count(); ++i) {
@@ -105,7 +110,9 @@ TEST_F(EnglishWindowTest, EveryCaptionFitsItsControl) {
         InLanguage inLanguage(language);
         startWindow();
         for (const Fit& fit : captionFits(*form)) {
-            std::printf("%s %-12s %-45s %3d %3d %s\n", language, qPrintable(fit.where), qPrintable(fit.text), fit.needed, fit.room, fit.needed <= fit.room ? "" : "CLIPPED");
+            std::printf("%s %-12s %-45s %3d %3d %s\n", language, qPrintable(fit.where),
+                        qPrintable(fit.text), fit.needed, fit.room,
+                        fit.needed <= fit.room ? "" : "CLIPPED");
         }
         form.reset();
     }

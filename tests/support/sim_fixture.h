@@ -1,6 +1,7 @@
 #pragma once
 // A simulated instrument on a pty, linked as a COM name inside a private config directory that
 // XDG_CONFIG_HOME points at for as long as the fixture lives.
+#include <sys/types.h>
 #include <termios.h>
 
 #include <memory>
@@ -43,6 +44,9 @@ struct SimulatedInstrument {
     ScopedConfigHome config;
     std::unique_ptr<sim::InstrumentSim> sim;
 };
+
+// The id of a process that has ended and been waited for: no running process has it.
+pid_t endedProcess();
 
 // The line settings of a tty, read and written through a descriptor of the caller's own.
 termios lineSettingsOf(const std::string& device);
