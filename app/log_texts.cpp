@@ -13,6 +13,9 @@ const std::vector<std::string_view>& logTexts() {
         QUOVERA_TRANSLATABLE("Log", "       cesta k GNUplot nastavena na %1"),
         // the connection with the instrument
         QUOVERA_TRANSLATABLE("Log", "chyba - k portu %1 nejsou prava (skupina %2)"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - port drzi jiny program (%1, proces %2)"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - port drzi jiny program (%1)"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - zastaraly zamek portu nelze odstranit (%1)"),
         QUOVERA_TRANSLATABLE("Log", "chyba - spojeni s pristrojem preruseno"),
         QUOVERA_TRANSLATABLE("Log", "spojeni s pristrojem obnoveno"),
         // the instrument's commands

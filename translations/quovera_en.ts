@@ -176,6 +176,18 @@ Start it from a desktop session, or under a virtual display: xvfb-run build/quov
         <source>   ShellExecute error cislo %1</source>
         <translation>   ShellExecute error number %1</translation>
     </message>
+    <message>
+        <source>chyba - port drzi jiny program (%1, proces %2)</source>
+        <translation>error - the port is held by another program (%1, process %2)</translation>
+    </message>
+    <message>
+        <source>chyba - port drzi jiny program (%1)</source>
+        <translation>error - the port is held by another program (%1)</translation>
+    </message>
+    <message>
+        <source>chyba - zastaraly zamek portu nelze odstranit (%1)</source>
+        <translation>error - the stale lock of the port cannot be removed (%1)</translation>
+    </message>
 </context>
 <context>
     <name>Plot</name>

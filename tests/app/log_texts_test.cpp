@@ -36,6 +36,14 @@ TEST(LogTextOf, FindsTheTableTextOfALine) {
          "chyba - zaznam nelze zapsat do souboru (I/O error 28: No space left on device)",
          "chyba - zaznam nelze zapsat do souboru (%1)",
          {"I/O error 28: No space left on device"}},
+        {"a port held by a program known",
+         "chyba - port drzi jiny program (/run/lock/LCK..ttyS0, proces 77)",
+         "chyba - port drzi jiny program (%1, proces %2)",
+         {"/run/lock/LCK..ttyS0", "77"}},
+        {"a port held by a program unknown",
+         "chyba - port drzi jiny program (/run/lock/LCK..ttyS0)",
+         "chyba - port drzi jiny program (%1)",
+         {"/run/lock/LCK..ttyS0"}},
         {"a line of no text of the table", "unknown error", std::nullopt, {}},
         {"a text of the table with something after it", "zarizeni nenalezeno!", std::nullopt, {}},
     };
@@ -55,7 +63,10 @@ TEST(LogTextOf, FindsTheTableTextOfALine) {
 TEST(LogTextOf, HasEveryLineTheQtFreeCodeWrites) {
     std::vector<std::string> lines = {std::string(DeviceLostMessage),
                                       std::string(DeviceBackMessage),
-                                      accessDeniedMessage("/dev/ttyUSB0", "dialout")};
+                                      accessDeniedMessage("/dev/ttyUSB0", "dialout"),
+                                      portHeldMessage("/run/lock/LCK..ttyUSB0", 4321),
+                                      portHeldMessage("/run/lock/LCK..ttyUSB0", std::nullopt),
+                                      staleLockMessage("/run/lock/LCK..ttyS0")};
     for (const std::string& line : defaultSettingsMessages()) {
         lines.push_back(line);
     }
