@@ -3,17 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
-#include <map>
+#include <QXmlStreamReader>
+#include <filesystem>
+#include <set>
+
+#include "app/log_texts.h"
 
 #include "app/translation.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -105,16 +113,273 @@ std::vector<Fit> captionFits(TForm1& f) {
     return fits;
 }
 
-TEST_F(EnglishWindowTest, EveryCaptionFitsItsControl) {
-    for (const char* language : {"cs", "en"}) {
-        InLanguage inLanguage(language);
-        startWindow();
-        for (const Fit& fit : captionFits(*form)) {
-            std::printf("%s %-12s %-45s %3d %3d %s\n", language, qPrintable(fit.where),
-                        qPrintable(fit.text), fit.needed, fit.room,
-                        fit.needed <= fit.room ? "" : "CLIPPED");
+// Where every control of the window sits, in the order the window made them; a label by its
+// place alone, as it is sized to its text.
+std::vector<QRect> layoutOf(TForm1& f) {
+    std::vector<QRect> layout{f.geometry()};
+    for (QWidget* control : f.findChildren<QWidget*>()) {
+        layout.push_back(qobject_cast<QLabel*>(control) ? QRect(control->pos(), QSize())
+                                                        : control->geometry());
+    }
+    return layout;
+}
+
+TEST_F(EnglishWindowTest, KeepsTheFixedLayoutOfTheCzechWindow) {
+    startWindow();
+    const std::vector<QRect> czech = layoutOf(*form);
+    form.reset();
+    InLanguage english("en");
+    startWindow();
+    EXPECT_EQ(form->Tl_spustit_zaznam->text(), "Start recording") << "the window is in English";
+    EXPECT_EQ(layoutOf(*form), czech);
+    EXPECT_EQ(form->size(), QSize(773, 566));
+}
+
+TEST_F(EnglishWindowTest, EveryCaptionFitsItsControlInTheFontsOfThePackage) {
+    InLanguage english("en");
+    startWindow();
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+        const QString family = QFontInfo(control->font()).family();
+        EXPECT_TRUE(family == "Liberation Sans" || family == "Arial")
+            << family.toStdString() << ": run scripts/setup (fonts-liberation)";
+    }
+    const std::vector<Fit> fits = captionFits(*form);
+    EXPECT_GE(fits.size(), 25u) << "the captions are found";
+    for (const Fit& fit : fits) {
+        EXPECT_LE(fit.needed, fit.room)
+            << fit.where.toStdString() << " \"" << fit.text.toStdString() << "\" is clipped";
+    }
+}
+
+// The Czech texts that the English translation gives otherwise, from translations/quovera_en.ts.
+std::set<QString> textsTranslatedOtherwise() {
+    QFile ts(QUOVERA_ENGLISH_TRANSLATION);
+    EXPECT_TRUE(ts.open(QIODevice::ReadOnly)) << QUOVERA_ENGLISH_TRANSLATION;
+    QXmlStreamReader xml(&ts);
+    std::set<QString> czech;
+    QString source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("translation") &&
+                   xml.readElementText() != source) {
+            czech.insert(source);
         }
-        form.reset();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GE(czech.size(), 40u);
+    return czech;
+}
+
+// Every text the window shows or tells assistive tools: captions, list items, names,
+// descriptions, tool tips.
+QStringList shownTexts(TForm1& f) {
+    QStringList texts{f.windowTitle()};
+    for (QWidget* control : f.findChildren<QWidget*>()) {
+        texts << control->accessibleName() << control->accessibleDescription()
+              << control->toolTip();
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            texts << label->text();
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            texts << button->text();
+        } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+            texts << group->title();
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            for (int i = 0; i < combo->count(); ++i) {
+                texts << combo->itemText(i);
+            }
+        }
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+std::string joined(const QStringList& texts) {
+    return texts.join('|').toStdString();
+}
+
+// Once the panel shows, from inside the start's wait: keeps its texts and clicks the button.
+void answerWhenShown(QWidget* panel, QPushButton* button, QStringList& seen) {
+    auto* poll = new QTimer(panel);
+    QObject::connect(poll, &QTimer::timeout, [panel, button, poll, &seen] {
+        if (panel->isVisible()) {
+            poll->stop();
+            for (QWidget* control : panel->findChildren<QWidget*>()) {
+                if (auto* label = qobject_cast<QLabel*>(control)) {
+                    seen << label->text();
+                } else if (auto* answer = qobject_cast<QPushButton*>(control)) {
+                    seen << answer->text();
+                }
+            }
+            QTest::mouseClick(button, Qt::LeftButton);
+            poll->deleteLater();
+        }
+    });
+    poll->start(20);
+}
+
+class EnglishClicksTest : public EnglishWindowTest {
+protected:
+    void startWithInstrument() {
+        sim::Options options;
+        options.rate = 20;     // the port search looks for sentences
+        options.window = 250;  // more than the 330 recommended for a recording: a question
+        instrument = std::make_unique<sim::InstrumentSim>(options);
+        instrument->linkAs(config.path(), "COM2");
+        config.linkPort("COM1", workDir / "absent");
+        startWindow();
+    }
+
+    QString lastLog() const { return logLines().isEmpty() ? QString() : logLines().last(); }
+
+    void click(QPushButton* button, const char* caption) {
+        ASSERT_EQ(button->text(), caption);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    std::unique_ptr<sim::InstrumentSim> instrument;
+};
+
+TEST_F(EnglishClicksTest, TheWindowItsPanelsAndItsErrorBoxSpeakEnglish) {
+    InLanguage english("en");
+    startWithInstrument();
+    EXPECT_EQ(logLines(),
+              QStringList({"error: settings file not found, or unusable", "       port set to COM2",
+                           "       path to GNUplot set to /usr/bin/gnuplot"}));
+    click(form->Tl_kalibrace_nuly, "Zero calibration");
+    EXPECT_EQ(lastLog(), "zero calibration succeeded");
+    form->Ed_pn->setText("x");
+    click(form->Tl_nastavit, "Set");
+    EXPECT_EQ(lastLog(), "error - invalid averaging window");
+    click(form->Tl_cist, "Read");
+    EXPECT_EQ(form->Ed_pn->text(), "2500");
+    click(form->Tl_zobrazit, "Plot");
+    EXPECT_EQ(lastLog(), "file not found");
+    click(form->Tl_hledat_port, "Find port");
+    EXPECT_EQ(
+        logLines().mid(logLines().size() - 4),
+        QStringList({"searching ....", "COM1 ...", "COM2 ...", "instrument found on port COM2"}));
+
+    QStringList windowPanel;
+    answerWhenShown(form->Panel2, form->Tl_ne1, windowPanel);
+    click(form->Tl_spustit_zaznam, "Start recording");
+    EXPECT_EQ(joined(windowPanel),
+              "Avg. window is too long|YES|NO|recommended value for recording is 330 |Change it?");
+    EXPECT_EQ(lastLog(), "recording ...");
+    click(form->Tl_zastavit_zaznam, "Stop recording");
+    EXPECT_EQ(lastLog(), "recording stopped");
+    QStringList overwritePanel;
+    answerWhenShown(form->Panel2, form->Tl_ne1, windowPanel);
+    answerWhenShown(form->Panel1, form->Tl_ne, overwritePanel);
+    click(form->Tl_spustit_zaznam, "Start recording");
+    EXPECT_EQ(joined(overwritePanel), "YES|NO|File exists. Overwrite?");
+    EXPECT_FALSE(form->Tl_zastavit_zaznam->isEnabled()) << "no overwrite, no recording";
+
+    const std::set<QString> czech = textsTranslatedOtherwise();
+    const QRegularExpression czechLetters(QString::fromUtf8("[áčďéěíňóřšťúůýž]"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (const QString& text : shownTexts(*form) + windowPanel + overwritePanel) {
+        EXPECT_EQ(czech.count(text), 0u) << "still Czech: " << text.toStdString();
+        EXPECT_FALSE(text.contains(czechLetters)) << "not translated: " << text.toStdString();
+    }
+    for (const QString& line : logLines()) {
+        std::optional<LogText> text = logTextOf(line.toStdString());
+        EXPECT_TRUE(!text || translated("Log", text->pattern).toStdString() == text->pattern)
+            << "still Czech: " << line.toStdString();
+    }
+
+    std::filesystem::create_directory(workDir / "QVconfig.txt");
+    QString boxTitle;
+    QString boxText;
+    QStringList boxButtons;
+    QTimer::singleShot(100, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxTitle = box->windowTitle();
+            boxText = box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                boxButtons << button->text().remove('&');
+            }
+            QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+        }
+    });
+    EXPECT_FALSE(form->close()) << "the settings cannot be written";
+    EXPECT_EQ(boxTitle, "Quovera ver. 1.0");
+    EXPECT_TRUE(boxText.startsWith("I/O error 21: ")) << boxText.toStdString();
+    EXPECT_EQ(joined(boxButtons), "OK");
+    std::filesystem::remove(workDir / "QVconfig.txt");
+}
+
+// What a session leaves behind: the files it wrote and the commands it sent the instrument.
+struct Session {
+    std::string settings;
+    std::vector<std::string> recordLines;  // the readings without their elapsed milliseconds
+    std::string script;
+    std::string sent;
+};
+
+// A recording with a note, stopped after a few readings, plotted with time on the x axis in four
+// windows, and the window closed, in the language given.
+Session recordPlotAndClose(const std::string& language) {
+    InLanguage inLanguage(language);
+    TempDir work;
+    ScopedWorkingDirectory inWork(work.path());
+    ScopedConfigHome config;
+    sim::Options options;
+    options.rate = 20;
+    options.fixed = sim::Reading{101325, 101000, 25.5, 12.6, 850};
+    sim::InstrumentSim instrument(options);
+    instrument.linkAs(config.path(), "COM2");
+    writeFileBytes(work / "QVconfig.txt", "COM2\r\n/bin/true\r\n");
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->Ed_pozn->setText(QString::fromUtf8("zkouška / test"));
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    EXPECT_TRUE(form->Tl_zastavit_zaznam->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const std::string record = readFileBytes(work / "QVzaznam.txt");
+        return std::count(record.begin(), record.end(), '\n') >= 5;
+    }));
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    form->ComboBox1->setCurrentIndex(2);
+    QTest::mouseClick(form->Tl_zobrazit, Qt::LeftButton);
+    EXPECT_TRUE(form->close());
+    Session session;
+    session.settings = readFileBytes(work / "QVconfig.txt");
+    std::string record = readFileBytes(work / "QVzaznam.txt");
+    for (std::size_t start = 0, end; (end = record.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+        std::string line = record.substr(start, end - start);
+        session.recordLines.push_back(
+            session.recordLines.size() < 2 ? line : line.substr(line.find('\t')));
+    }
+    session.script = readFileBytes(work / "GNUcommands");
+    session.sent = instrument.received();
+    return session;
+}
+
+TEST(EnglishFiles, TheFilesAndTheCommandsAreTheSameInBothLanguagesButThePlotsTexts) {
+    const Session czech = recordPlotAndClose("cs");
+    const Session english = recordPlotAndClose("en");
+    EXPECT_EQ(english.settings, "COM2\r\n/bin/true\r\n");
+    EXPECT_EQ(english.settings, czech.settings);
+    ASSERT_GE(czech.recordLines.size(), 5u);
+    EXPECT_EQ(czech.recordLines[0], "#zkou\x9Aka / test") << "the note in Windows-1250";
+    const std::size_t compared = std::min(czech.recordLines.size(), english.recordLines.size());
+    EXPECT_EQ(std::vector(english.recordLines.begin(), english.recordLines.begin() + compared),
+              std::vector(czech.recordLines.begin(), czech.recordLines.begin() + compared));
+    EXPECT_EQ(english.sent, czech.sent);
+    EXPECT_EQ(english.sent, "$P?$P?") << "the start's read, and no set";
+    for (const char* text :
+         {"set title \"Voltage\"", "set xlabel \"time [ms]\"", "set ylabel \"pressure [Pa]\"",
+          "title \"pressure L\"", "set terminal qt 3 title \"voltage QVzaznam.txt\""}) {
+        EXPECT_NE(english.script.find(text), std::string::npos) << text;
+    }
+    for (const char* text :
+         {"set title \"Nap\xC4\x9Bt\xC3\xAD\"", "set xlabel \"cas [ms]\"", "title \"tlak L\"",
+          "set terminal qt 3 title \"napeti QVzaznam.txt\""}) {
+        EXPECT_NE(czech.script.find(text), std::string::npos) << text;
+        EXPECT_EQ(english.script.find(text), std::string::npos) << text;
     }
 }
 
