@@ -124,30 +124,47 @@ std::vector<QRect> layoutOf(TForm1& f) {
     return layout;
 }
 
-TEST_F(EnglishWindowTest, KeepsTheFixedLayoutOfTheCzechWindow) {
-    startWindow();
-    const std::vector<QRect> czech = layoutOf(*form);
-    form.reset();
-    InLanguage english("en");
-    startWindow();
-    EXPECT_EQ(form->Tl_spustit_zaznam->text(), "Start recording") << "the window is in English";
-    EXPECT_EQ(layoutOf(*form), czech);
-    EXPECT_EQ(form->size(), QSize(773, 566));
+// The languages of the translations built in, English among them.
+std::vector<std::string> translationLanguages() {
+    std::vector<std::string> languages = programLanguages();
+    languages.erase(languages.begin());  // the source language
+    EXPECT_NE(std::find(languages.begin(), languages.end(), "en"), languages.end());
+    return languages;
 }
 
-TEST_F(EnglishWindowTest, EveryCaptionFitsItsControlInTheFontsOfThePackage) {
-    InLanguage english("en");
+TEST_F(EnglishWindowTest, EachTranslationKeepsTheFixedLayoutOfTheCzechWindow) {
     startWindow();
-    for (QWidget* control : form->findChildren<QWidget*>()) {
-        const QString family = QFontInfo(control->font()).family();
-        EXPECT_TRUE(family == "Liberation Sans" || family == "Arial")
-            << family.toStdString() << ": run scripts/setup (fonts-liberation)";
+    const std::vector<QRect> czech = layoutOf(*form);
+    const QString czechCaption = form->Tl_spustit_zaznam->text();
+    form.reset();
+    for (const std::string& language : translationLanguages()) {
+        SCOPED_TRACE(language);
+        InLanguage inLanguage(language);
+        startWindow();
+        EXPECT_NE(form->Tl_spustit_zaznam->text(), czechCaption) << "the window is translated";
+        EXPECT_EQ(layoutOf(*form), czech);
+        EXPECT_EQ(form->size(), QSize(773, 566));
+        form.reset();
     }
-    const std::vector<Fit> fits = captionFits(*form);
-    EXPECT_GE(fits.size(), 25u) << "the captions are found";
-    for (const Fit& fit : fits) {
-        EXPECT_LE(fit.needed, fit.room)
-            << fit.where.toStdString() << " \"" << fit.text.toStdString() << "\" is clipped";
+}
+
+TEST_F(EnglishWindowTest, EachTranslatedCaptionFitsItsControlInTheFontsOfThePackage) {
+    for (const std::string& language : translationLanguages()) {
+        SCOPED_TRACE(language);
+        InLanguage inLanguage(language);
+        startWindow();
+        for (QWidget* control : form->findChildren<QWidget*>()) {
+            const QString family = QFontInfo(control->font()).family();
+            EXPECT_TRUE(family == "Liberation Sans" || family == "Arial")
+                << family.toStdString() << ": run scripts/setup (fonts-liberation)";
+        }
+        const std::vector<Fit> fits = captionFits(*form);
+        EXPECT_GE(fits.size(), 25u) << "the captions are found";
+        for (const Fit& fit : fits) {
+            EXPECT_LE(fit.needed, fit.room)
+                << fit.where.toStdString() << " \"" << fit.text.toStdString() << "\" is clipped";
+        }
+        form.reset();
     }
 }
 
