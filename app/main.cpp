@@ -46,6 +46,7 @@ std::vector<char*> toolkitArgv(char* programName, std::vector<std::string>& tool
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The command line is read once for its --language, then again to be told in the language.
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const std::vector<std::string> languages = programLanguages();
     const std::string language =
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     std::vector<char*> qtArgv = toolkitArgv(argv[0], commandLine.toolkitArguments);
     int qtArgc = static_cast<int>(qtArgv.size()) - 1;
     QApplication application(qtArgc, qtArgv.data());
-    setLanguage(language);
+    setLanguage(language);  // now for tr() as well
     QGuiApplication::setDesktopFileName("quovera");
     TForm1 window;
     closeOnTerminationSignals(window);
