@@ -72,8 +72,6 @@ int main(int argc, char** argv) {
     TForm1 window;
     closeOnTerminationSignals(window);
     window.show();
-    if (commandLine.balance) {
-        openBalanceView(window);
-    }
+    openBalanceViewAtStart(window, commandLine.balance);
     return application.exec();
 }

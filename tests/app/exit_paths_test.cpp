@@ -1,9 +1,7 @@
 // The real program (build/quovera) as a process of its own, in a virtual X display, with the
 // simulator on COM2: a recording is started with a real click (xdotool), then the program is
 // ended in each way the system can end it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +21,7 @@
 #include "tests/support/sentences.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tests/support/virtual_display.h"
 
 namespace {
 
@@ -35,18 +32,6 @@ const std::string Header =
 constexpr int Sentences = 20;
 // Generous: the machine is shared, and the sanitizer builds are slow.
 constexpr auto Patience = std::chrono::seconds(60);
-
-std::string onPath(const std::string& name) {
-    std::stringstream dirs(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        std::string candidate = dir + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return {};
-}
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds patience = Patience) {
     auto until = Clock::now() + patience;
@@ -62,9 +47,8 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds pati
 // A process started with execve; killed at the end if it still runs.
 class Child {
 public:
-    // passFd, when given, becomes the child's descriptor 3.
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-          const std::filesystem::path& dir, int passFd = -1) {
+          const std::filesystem::path& dir) {
         std::vector<char*> args;
         for (const std::string& a : argv) {
             args.push_back(const_cast<char*>(a.c_str()));
@@ -77,11 +61,6 @@ public:
         envp.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {  // only async-signal-safe calls until execve
-            if (passFd == 3) {
-                fcntl(3, F_SETFD, 0);
-            } else if (passFd >= 0) {
-                dup2(passFd, 3);
-            }
             if (chdir(dir.c_str()) == 0) {
                 execve(args[0], args.data(), envp.data());
             }
@@ -115,22 +94,6 @@ private:
     std::optional<int> status_;
 };
 
-std::vector<std::string> environmentWith(const std::vector<std::string>& overrides) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        std::string entry = *e;
-        bool replaced = false;
-        for (const std::string& o : overrides) {
-            replaced = replaced || entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
-        }
-        if (!replaced) {
-            env.push_back(entry);
-        }
-    }
-    env.insert(env.end(), overrides.begin(), overrides.end());
-    return env;
-}
-
 // The signals a process ignores, from /proc.
 uint64_t ignoredSignals(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -154,34 +117,14 @@ protected:
     }
 
     void SetUp() override {
-        xvfb = onPath("Xvfb");
-        xdotool = onPath("xdotool");
-        ASSERT_FALSE(xvfb.empty()) << "Xvfb is missing: run scripts/setup";
+        xdotool = programOnPath("xdotool");
         ASSERT_FALSE(xdotool.empty()) << "xdotool is missing: run scripts/setup";
         std::filesystem::create_directory(root / "work");
     }
 
-    void startDisplay() {
-        int fds[2];
-        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        display = std::make_unique<Child>(
-            std::vector<std::string>{xvfb, "-displayfd", "3", "-screen", "0", "1100x800x24",
-                                     "-nolisten", "tcp"},
-            environmentWith({}), root.path(), fds[1]);
-        close(fds[1]);
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&ready, 1, 60000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
-        displayName = ":" + number;
-    }
-
     void startProgram() {
-        ASSERT_NO_FATAL_FAILURE(startDisplay());
+        display = std::make_unique<VirtualDisplay>();
+        displayName = display->name();
         program = std::make_unique<Child>(
             std::vector<std::string>{QUOVERA_PROGRAM},
             environmentWith({"DISPLAY=" + displayName, "QT_QPA_PLATFORM=xcb",
@@ -278,10 +221,9 @@ protected:
 
     TempDir root;
     SimulatedInstrument instrument;
-    std::string xvfb;
     std::string xdotool;
     std::string displayName;
-    std::unique_ptr<Child> display;
+    std::unique_ptr<VirtualDisplay> display;
     std::unique_ptr<Child> program;
 };
 
@@ -316,7 +258,7 @@ TEST_F(ProgramEnd, ADyingDisplayEndsTheProgramWithEveryLineAndThePortFree) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startRecording());
     ASSERT_NO_FATAL_FAILURE(recordSentences());
-    int status = endWith([&] { kill(display->pid(), SIGKILL); });
+    int status = endWith([&] { kill(display->serverPid(), SIGKILL); });
     EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
     expectEveryLineAndThePortFree();
 }

@@ -11,6 +11,7 @@ public:
     VirtualDisplay();
     // ":N"
     const std::string& name() const { return name_; }
+    pid_t serverPid() const { return server_->pid(); }
 
 private:
     std::unique_ptr<ChildProcess> server_;
