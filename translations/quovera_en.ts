@@ -2,6 +2,202 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="cs_CZ">
 <context>
+    <name>BalanceBar</name>
+    <message>
+        <source>sloupec vyvážení</source>
+        <translation>balance bar</translation>
+    </message>
+    <message>
+        <source>L vlevo, P vpravo, nula uprostřed</source>
+        <translation>L on the left, R on the right, zero in the middle</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>the left side</comment>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <comment>the right side</comment>
+        <translation>R</translation>
+    </message>
+</context>
+<context>
+    <name>BalanceEntry</name>
+    <message>
+        <source>Vyvážení a průběh...</source>
+        <translation>Balance and graph...</translation>
+    </message>
+    <message>
+        <source>Vyvážení a průběh: F2 nebo pravé tlačítko</source>
+        <translation>Balance and graph: F2 or the right mouse button</translation>
+    </message>
+</context>
+<context>
+    <name>BalanceView</name>
+    <message>
+        <source>v toleranci</source>
+        <translation>within tolerance</translation>
+    </message>
+    <message>
+        <source>mimo toleranci</source>
+        <translation>out of tolerance</translation>
+    </message>
+    <message>
+        <source>POZASTAVENO</source>
+        <translation>PAUSED</translation>
+    </message>
+    <message>
+        <source>ŽÁDNÁ DATA</source>
+        <translation>NO DATA</translation>
+    </message>
+    <message>
+        <source>ustáleno</source>
+        <translation>settled</translation>
+    </message>
+    <message>
+        <source>čeká se na první data</source>
+        <translation>waiting for data</translation>
+    </message>
+    <message>
+        <source>spojení s přístrojem přerušeno</source>
+        <translation>instrument connection lost</translation>
+    </message>
+    <message>
+        <source>přístroj nic neposílá</source>
+        <translation>instrument sends nothing</translation>
+    </message>
+    <message>
+        <source> průměru L a P</source>
+        <translation> of the mean</translation>
+    </message>
+    <message>
+        <source>R vynulovat  Mezerník pozastavit  F11 celá obrazovka</source>
+        <translation>R reset  Space pause  F11 full screen</translation>
+    </message>
+</context>
+<context>
+    <name>BalanceWindow</name>
+    <message>
+        <source>rozdíl L - P</source>
+        <translation>difference L - R</translation>
+    </message>
+    <message>
+        <source>rozdíl v procentech průměru</source>
+        <translation>difference in percent of the mean</translation>
+    </message>
+    <message>
+        <source>tolerance</source>
+        <translation>tolerance</translation>
+    </message>
+    <message>
+        <source>ustálení</source>
+        <translation>settling</translation>
+    </message>
+    <message>
+        <source>příčina</source>
+        <translation>cause</translation>
+    </message>
+    <message>
+        <source>minimum rozdílu</source>
+        <translation>minimum of the difference</translation>
+    </message>
+    <message>
+        <source>maximum rozdílu</source>
+        <translation>maximum of the difference</translation>
+    </message>
+    <message>
+        <source>otáčky</source>
+        <translation>engine speed</translation>
+    </message>
+    <message>
+        <source>průběh L, P a rozdílu</source>
+        <translation>graph of L, R and their difference</translation>
+    </message>
+    <message>
+        <source>čas [s]</source>
+        <translation>time [s]</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>the left side</comment>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <comment>the right side</comment>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>otáčky [rpm]</source>
+        <translation>engine speed [rpm]</translation>
+    </message>
+    <message>
+        <source>L - P</source>
+        <translation>L - R</translation>
+    </message>
+    <message>
+        <source>vypnuto</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>&amp;otáčky v grafu</source>
+        <translation>rpm &amp;curve</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Vynuluje min/max a tlumení (R)</source>
+        <translation>Resets min/max and the damping (R)</translation>
+    </message>
+    <message>
+        <source>Pozastavit</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Zastaví pohyb zobrazení; příjem i záznam běží dál (mezerník)</source>
+        <translation>Stops the view moving; receiving and recording go on (Space)</translation>
+    </message>
+    <message>
+        <source>&amp;tlumení</source>
+        <translation>&amp;damping</translation>
+    </message>
+    <message>
+        <source>&amp;jednotka</source>
+        <translation>&amp;unit</translation>
+    </message>
+    <message>
+        <source>to&amp;lerance</source>
+        <translation>to&amp;lerance</translation>
+    </message>
+    <message>
+        <source>&amp;graf</source>
+        <translation>&amp;graph</translation>
+    </message>
+    <message>
+        <source>&amp;ustálení po</source>
+        <translation>&amp;settled after</translation>
+    </message>
+    <message>
+        <source>tlak [%1]</source>
+        <translation>pressure [%1]</translation>
+    </message>
+    <message>
+        <source>L - P [%1]</source>
+        <translation>L - R [%1]</translation>
+    </message>
+    <message>
+        <source>Pokračovat</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Quovera - vyvážení</source>
+        <translation>Quovera - balance</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>použití: quovera [--balance] [--language cs|en] [--version] [--help]

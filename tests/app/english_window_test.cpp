@@ -1,5 +1,6 @@
 // The window in English: the same fixed layout as in Czech, every caption fitting its control,
-// and the handlers' messages, a panel and an error box in English after real clicks.
+// and the handlers' messages, the panels, the balance view and an error box in English after
+// real clicks; the files the same in both languages.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -18,7 +19,10 @@
 #include <filesystem>
 #include <set>
 
+#include <qcustomplot.h>
+
 #include "app/log_texts.h"
+#include "balance/balance_window.h"
 
 #include "app/translation.h"
 #include "tests/support/temp_dir.h"
@@ -258,7 +262,7 @@ protected:
     std::unique_ptr<sim::InstrumentSim> instrument;
 };
 
-TEST_F(EnglishClicksTest, TheWindowItsPanelsAndItsErrorBoxSpeakEnglish) {
+TEST_F(EnglishClicksTest, TheWindowItsPanelsTheBalanceViewAndTheErrorBoxSpeakEnglish) {
     InLanguage english("en");
     startWithInstrument();
     EXPECT_EQ(logLines(),
@@ -293,10 +297,38 @@ TEST_F(EnglishClicksTest, TheWindowItsPanelsAndItsErrorBoxSpeakEnglish) {
     EXPECT_EQ(joined(overwritePanel), "YES|NO|File exists. Overwrite?");
     EXPECT_FALSE(form->Tl_zastavit_zaznam->isEnabled()) << "no overwrite, no recording";
 
+    form->activateWindow();
+    ASSERT_TRUE(waitFor([this] { return QApplication::activeWindow() == form.get(); }));
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    BalanceWindow* view = openedBalanceWindow();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), "Quovera - balance");
+    click(view->pauseButton, "Pause");
+    EXPECT_EQ(view->pauseButton->text(), "Resume");
+    EXPECT_TRUE(waitFor([view] { return view->toleranceMark->text() == "PAUSED"; }));
+    QStringList viewTexts{view->windowTitle(), view->keysLine->text(), view->graph->yAxis->label(),
+                          view->graph->yAxis2->label()};
+    for (QWidget* control : view->findChildren<QWidget*>()) {
+        viewTexts << control->accessibleName() << control->accessibleDescription()
+                  << control->toolTip();
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            viewTexts << label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            viewTexts << button->text();
+        }
+    }
+    for (int i = 0; i < view->graph->graphCount(); ++i) {
+        viewTexts << view->graph->graph(i)->name();
+    }
+    EXPECT_TRUE(viewTexts.contains("R reset  Space pause  F11 full screen"));
+    EXPECT_TRUE(viewTexts.contains("L - R")) << joined(viewTexts);
+    click(view->pauseButton, "Resume");
+    view->close();
+
     const std::set<QString> czech = textsTranslatedOtherwise();
     const QRegularExpression czechLetters(QString::fromUtf8("[áčďéěíňóřšťúůýž]"),
                                           QRegularExpression::CaseInsensitiveOption);
-    for (const QString& text : shownTexts(*form) + windowPanel + overwritePanel) {
+    for (const QString& text : shownTexts(*form) + windowPanel + overwritePanel + viewTexts) {
         EXPECT_EQ(czech.count(text), 0u) << "still Czech: " << text.toStdString();
         EXPECT_FALSE(text.contains(czechLetters)) << "not translated: " << text.toStdString();
     }
@@ -343,8 +375,7 @@ Session recordPlotAndClose(const std::string& language) {
     ScopedWorkingDirectory inWork(work.path());
     ScopedConfigHome config;
     sim::Options options;
-    options.rate = 20;
-    options.fixed = sim::Reading{101325, 101000, 25.5, 12.6, 850};
+    options.rate = 0;  // the readings come when the recording runs, between no exchanges
     sim::InstrumentSim instrument(options);
     instrument.linkAs(config.path(), "COM2");
     writeFileBytes(work / "QVconfig.txt", "COM2\r\n/bin/true\r\n");
@@ -353,9 +384,12 @@ Session recordPlotAndClose(const std::string& language) {
     form->Ed_pozn->setText(QString::fromUtf8("zkouška / test"));
     QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
     EXPECT_TRUE(form->Tl_zastavit_zaznam->isEnabled());
+    for (int i = 0; i < 4; ++i) {
+        instrument.sendRaw(sim::formatSentence({101325, 101000, 25.5, 12.6, 850}) + "\r\n");
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const std::string record = readFileBytes(work / "QVzaznam.txt");
-        return std::count(record.begin(), record.end(), '\n') >= 5;
+        return std::count(record.begin(), record.end(), '\n') == 6;
     }));
     QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
     form->ComboBox1->setCurrentIndex(2);
@@ -380,11 +414,9 @@ TEST(EnglishFiles, TheFilesAndTheCommandsAreTheSameInBothLanguagesButThePlotsTex
     const Session english = recordPlotAndClose("en");
     EXPECT_EQ(english.settings, "COM2\r\n/bin/true\r\n");
     EXPECT_EQ(english.settings, czech.settings);
-    ASSERT_GE(czech.recordLines.size(), 5u);
+    ASSERT_EQ(czech.recordLines.size(), 6u);
     EXPECT_EQ(czech.recordLines[0], "#zkou\x9Aka / test") << "the note in Windows-1250";
-    const std::size_t compared = std::min(czech.recordLines.size(), english.recordLines.size());
-    EXPECT_EQ(std::vector(english.recordLines.begin(), english.recordLines.begin() + compared),
-              std::vector(czech.recordLines.begin(), czech.recordLines.begin() + compared));
+    EXPECT_EQ(english.recordLines, czech.recordLines);
     EXPECT_EQ(english.sent, czech.sent);
     EXPECT_EQ(english.sent, "$P?$P?") << "the start's read, and no set";
     for (const char* text :
