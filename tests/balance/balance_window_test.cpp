@@ -313,7 +313,8 @@ TEST_F(BalanceWindowTest, TheDesktopEntryHasAnActionForTheView) {
     std::string main = entry.substr(0, action);
     EXPECT_NE(main.find("\nActions=balance;\n"), std::string::npos);
     std::string group = entry.substr(action);
-    EXPECT_NE(group.find("\nName=Vyvážení\n"), std::string::npos);
+    EXPECT_NE(group.find("\nName=Balance\n"), std::string::npos) << "in English, as the entry";
+    EXPECT_NE(group.find("\nName[cs]=Vyvážení\n"), std::string::npos);
     const std::string exec = "\nExec=quovera-home ";
     std::size_t line = group.find(exec);
     ASSERT_NE(line, std::string::npos);
