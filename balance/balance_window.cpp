@@ -2,6 +2,7 @@
 
 #include <qcustomplot.h>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -32,11 +33,24 @@ QString unitSuffix(PressureUnit unit) {
     return QStringLiteral(" ") + qText(unitName(unit));
 }
 
-QLabel* caption(const char* text, QWidget* buddy) {
-    auto* label = new QLabel(QString::fromUtf8(text));
+QLabel* caption(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
     label->setBuddy(buddy);
-    buddy->setAccessibleName(QString::fromUtf8(text).remove(QLatin1Char('&')));
+    buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')));
     return label;
+}
+
+// A text of the Qt-free view logic (balance/balance_text.h) in the language set.
+QString viewText(const char* text) {
+    return QCoreApplication::translate("BalanceView", text);
+}
+
+BalanceWords translatedWords() {
+    BalanceWords words;
+    for (std::string* word : eachText(words)) {
+        *word = viewText(word->c_str()).toStdString();
+    }
+    return words;
 }
 
 void setFontPixels(QWidget* widget, int pixels, bool bold) {
@@ -60,10 +74,10 @@ void fitLabel(QLabel* label, int pixels, bool bold, const QStringList& texts) {
     label->setFixedSize(widest + 4, std::max(metrics.height(), label->minimumSizeHint().height()));
 }
 
-QStringList utf8Texts(std::initializer_list<const char*> texts) {
+QStringList utf8Texts(std::initializer_list<std::string> texts) {
     QStringList list;
-    for (const char* text : texts) {
-        list << QString::fromUtf8(text);
+    for (const std::string& text : texts) {
+        list << QString::fromStdString(text);
     }
     return list;
 }
@@ -106,9 +120,12 @@ QCPRange paddedRange(double low, double high, double least) {
 }  // namespace
 
 BalanceWindow::BalanceWindow(QWidget* owner)
-    : QWidget(owner, Qt::Window), model_(loadBalanceSettings()), opened_(Clock::now()) {
+    : QWidget(owner, Qt::Window),
+      model_(loadBalanceSettings()),
+      opened_(Clock::now()),
+      words_(translatedWords()) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromUtf8(BalanceWindowTitle));
+    setWindowTitle(tr(BalanceWindowTitle));
     createDisplay();
     createGraph();
     createControls();
@@ -162,26 +179,26 @@ void BalanceWindow::createDisplay() {
     bar = new BalanceBar(this);
     bar->setFocusPolicy(Qt::ClickFocus);
     stateSign = new StateSign(this);
-    differenceDigits = new BigDigitsLabel(QString::fromUtf8("rozdíl L - P"), this);
+    differenceDigits = new BigDigitsLabel(tr("rozdíl L - P"), this);
     // Narrow digits, so that large ones fit a window of any common shape: Liberation Sans (the
     // face with Arial's metrics that the package depends on) rather than the wide default face.
     QFont narrow = differenceDigits->font();
     narrow.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     differenceDigits->setFont(narrow);
-    percentDigits = new ValueLabel(QString::fromUtf8("rozdíl v procentech průměru"), this);
-    toleranceMark = new ValueLabel(QString::fromUtf8("tolerance"), this);
-    settledMark = new ValueLabel(QString::fromUtf8("ustálení"), this);
-    noReadingCause = new ValueLabel(QString::fromUtf8("příčina"), this);
-    holdMinimum = new ValueLabel(QString::fromUtf8("minimum rozdílu"), this);
-    holdMaximum = new ValueLabel(QString::fromUtf8("maximum rozdílu"), this);
-    rpmDigits = new ValueLabel(QString::fromUtf8("otáčky"), this);
+    percentDigits = new ValueLabel(tr("rozdíl v procentech průměru"), this);
+    toleranceMark = new ValueLabel(tr("tolerance"), this);
+    settledMark = new ValueLabel(tr("ustálení"), this);
+    noReadingCause = new ValueLabel(tr("příčina"), this);
+    holdMinimum = new ValueLabel(tr("minimum rozdílu"), this);
+    holdMaximum = new ValueLabel(tr("maximum rozdílu"), this);
+    rpmDigits = new ValueLabel(tr("otáčky"), this);
     differenceDigits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void BalanceWindow::createGraph() {
     graph = new QCustomPlot(this);
     graph->setFocusPolicy(Qt::ClickFocus);
-    graph->setAccessibleName(QString::fromUtf8("průběh L, P a rozdílu"));
+    graph->setAccessibleName(tr("průběh L, P a rozdílu"));
     graph->setNotAntialiasedElements(QCP::aeAll);  // cheaper, and sharp enough for lines
     graph->setPlottingHint(QCP::phFastPolylines);
     // Nothing is drawn on the overlay: as a logical layer it shares the one paint buffer of the
@@ -212,22 +229,22 @@ void BalanceWindow::createGraph() {
     graph->xAxis->setTickLabels(false);
     QCPAxis* time = differenceRect_->axis(QCPAxis::atBottom);
     QCPAxis* difference = differenceRect_->axis(QCPAxis::atLeft);
-    time->setLabel(QString::fromUtf8("čas [s]"));
+    time->setLabel(tr("čas [s]"));
     difference->grid()->setZeroLinePen(QPen(Qt::black, 1));
     connect(time, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), graph->xAxis,
             qOverload<const QCPRange&>(&QCPAxis::setRange));
     leftGraph_ = graph->addGraph(graph->xAxis, graph->yAxis);
-    leftGraph_->setName(QStringLiteral("L"));
+    leftGraph_->setName(tr("L", "the left side"));
     leftGraph_->setPen(curvePen(QColor(0, 90, 200), 2));
     rightGraph_ = graph->addGraph(graph->xAxis, graph->yAxis);
-    rightGraph_->setName(QStringLiteral("P"));
+    rightGraph_->setName(tr("P", "the right side"));
     rightGraph_->setPen(curvePen(QColor(200, 30, 30), 2));
     rpmGraph_ = graph->addGraph(graph->xAxis, graph->yAxis2);
-    rpmGraph_->setName(QString::fromUtf8("otáčky"));
+    rpmGraph_->setName(tr("otáčky"));
     rpmGraph_->setPen(curvePen(QColor(120, 120, 120), 1));
-    graph->yAxis2->setLabel(QString::fromUtf8("otáčky [rpm]"));
+    graph->yAxis2->setLabel(tr("otáčky [rpm]"));
     differenceGraph_ = graph->addGraph(time, difference);
-    differenceGraph_->setName(QStringLiteral("L - P"));
+    differenceGraph_->setName(tr("L - P"));
     differenceGraph_->setPen(curvePen(QColor(0, 130, 0), 2));
     graph->legend->setVisible(true);
     graph->legend->setBrush(Qt::NoBrush);
@@ -272,7 +289,7 @@ void BalanceWindow::createControls() {
     damping->setSingleStep(0.1);
     damping->setDecimals(1);
     damping->setSuffix(QStringLiteral(" s"));
-    damping->setSpecialValueText(QString::fromUtf8("vypnuto"));
+    damping->setSpecialValueText(tr("vypnuto"));
     span = new QComboBox(this);
     for (int seconds : GraphSpans) {
         span->addItem(QString::number(seconds) + QStringLiteral(" s"), seconds);
@@ -291,24 +308,23 @@ void BalanceWindow::createControls() {
     for (QDoubleSpinBox* box : {damping, tolerance, settleTime}) {
         box->setKeyboardTracking(false);
     }
-    rpmCurve = new QCheckBox(QString::fromUtf8("&otáčky v grafu"), this);
-    resetButton = new QPushButton(QStringLiteral("Reset"), this);
-    resetButton->setToolTip(QString::fromUtf8("Vynuluje min/max a tlumení (R)"));
-    pauseButton = new QPushButton(QStringLiteral("Pozastavit"), this);
+    rpmCurve = new QCheckBox(tr("&otáčky v grafu"), this);
+    resetButton = new QPushButton(tr("Reset"), this);
+    resetButton->setToolTip(tr("Vynuluje min/max a tlumení (R)"));
+    pauseButton = new QPushButton(tr("Pozastavit"), this);
     pauseButton->setCheckable(true);
-    pauseButton->setToolTip(
-        QString::fromUtf8("Zastaví pohyb zobrazení; příjem i záznam běží dál (mezerník)"));
+    pauseButton->setToolTip(tr("Zastaví pohyb zobrazení; příjem i záznam běží dál (mezerník)"));
 
     auto* controls = new QGridLayout;
-    controls->addWidget(caption("&tlumení", damping), 0, 0);
+    controls->addWidget(caption(tr("&tlumení"), damping), 0, 0);
     controls->addWidget(damping, 0, 1);
-    controls->addWidget(caption("&jednotka", unit), 0, 2);
+    controls->addWidget(caption(tr("&jednotka"), unit), 0, 2);
     controls->addWidget(unit, 0, 3);
-    controls->addWidget(caption("to&lerance", tolerance), 0, 4);
+    controls->addWidget(caption(tr("to&lerance"), tolerance), 0, 4);
     controls->addWidget(tolerance, 0, 5);
-    controls->addWidget(caption("&graf", span), 1, 0);
+    controls->addWidget(caption(tr("&graf"), span), 1, 0);
     controls->addWidget(span, 1, 1);
-    controls->addWidget(caption("&ustálení po", settleTime), 1, 2);
+    controls->addWidget(caption(tr("&ustálení po"), settleTime), 1, 2);
     controls->addWidget(settleTime, 1, 3);
     controls->addWidget(rpmCurve, 1, 4, 1, 2);
     auto* buttons = new QHBoxLayout;
@@ -316,7 +332,7 @@ void BalanceWindow::createControls() {
     buttons->addWidget(pauseButton);
     controls->addLayout(buttons, 0, 6, 2, 1);
 
-    keysLine = new QLabel(QString::fromUtf8(BalanceKeysText), this);
+    keysLine = new QLabel(viewText(BalanceKeysText), this);
     keysLine->setForegroundRole(QPalette::PlaceholderText);  // quiet: a reminder, not a value
     auto* state = new QHBoxLayout;
     state->addWidget(stateSign);
@@ -422,9 +438,8 @@ void BalanceWindow::showSettings() {
         rpmGraph_->removeFromLegend();
     }
     QString pressureUnit = qText(unitName(settings.unit));
-    graph->yAxis->setLabel(QString::fromUtf8("tlak [%1]").arg(pressureUnit));
-    differenceRect_->axis(QCPAxis::atLeft)
-        ->setLabel(QStringLiteral("L - P [%1]").arg(pressureUnit));
+    graph->yAxis->setLabel(tr("tlak [%1]").arg(pressureUnit));
+    differenceRect_->axis(QCPAxis::atLeft)->setLabel(tr("L - P [%1]").arg(pressureUnit));
 }
 
 // The tolerance in the chosen unit, in steps of about 50 Pa.
@@ -479,7 +494,7 @@ void BalanceWindow::reset() {
 
 // Paused, the view shows what it showed, as paused; going on, it draws everything anew.
 void BalanceWindow::togglePaused(bool paused) {
-    pauseButton->setText(paused ? QString::fromUtf8("Pokračovat") : QStringLiteral("Pozastavit"));
+    pauseButton->setText(paused ? tr("Pokračovat") : tr("Pozastavit"));
     shown_.paused = paused;
     showTexts();
     policy_.drawAll();
@@ -565,14 +580,14 @@ void BalanceWindow::fitFonts() {
     differenceDigits->fitHeightTo(widest);
     int state = std::max(14, digits * 3 / 10);
     fitLabel(toleranceMark, state, true,
-             utf8Texts({WithinToleranceText, OutOfToleranceText, PausedText, NoDataText}));
+             utf8Texts({words_.within, words_.out, words_.paused, words_.noData}));
     stateSign->setFixedSize(toleranceMark->height(), toleranceMark->height());
-    fitLabel(settledMark, state * 3 / 4, true, utf8Texts({SettledText}));
+    fitLabel(settledMark, state * 3 / 4, true, utf8Texts({words_.settled}));
     fitLabel(noReadingCause, state / 2, false,
-             utf8Texts({NotYetText, PortClosedText, NothingReceivedText}));
+             utf8Texts({words_.notYet, words_.portClosed, words_.nothingReceived}));
     int small = std::max(12, digits / 7);
     fitLabel(percentDigits, small, true,
-             {QStringLiteral("-888.8 %") + QString::fromUtf8(PercentOfText)});
+             {QStringLiteral("-888.8 %") + QString::fromStdString(words_.percentOf)});
     fitLabel(holdMaximum, small, false, {QStringLiteral("max ") + widest});
     fitLabel(holdMinimum, small, false, {QStringLiteral("min ") + widest});
     fitLabel(rpmDigits, small, false, {QStringLiteral("88888 rpm")});
@@ -653,7 +668,7 @@ void BalanceWindow::drawFrame() {
 }
 
 void BalanceWindow::showTexts() {
-    BalanceTexts texts = balanceTexts(shown_, model_.settings().unit);
+    BalanceTexts texts = balanceTexts(shown_, model_.settings().unit, words_);
     setText(differenceDigits, QString::fromStdString(texts.difference));
     setText(percentDigits, QString::fromStdString(texts.percent));
     setText(holdMaximum, QString::fromStdString(texts.holdMaximum));

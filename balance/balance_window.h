@@ -132,6 +132,7 @@ private:
     QCPGraph* differenceGraph_ = nullptr;
     QCPGraph* rpmGraph_ = nullptr;
     QCPItemRect* toleranceBand_ = nullptr;
+    BalanceWords words_;  // of the texts, in the language set
 };
 
 // Opens the balance view, or brings the open one forward. Without activate it is shown without
@@ -140,4 +141,5 @@ BalanceWindow* openBalanceWindow(QWidget* owner, bool activate);
 // The open balance view, or null.
 BalanceWindow* openedBalanceWindow();
 
-inline constexpr char BalanceWindowTitle[] = "Quovera - vyvážení";
+inline constexpr char BalanceWindowTitle[] =
+    QT_TRANSLATE_NOOP("BalanceWindow", "Quovera - vyvážení");

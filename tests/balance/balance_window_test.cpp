@@ -22,6 +22,7 @@
 
 #include "app/balance_entry.h"
 #include "app/command_line.h"
+#include "app/translation.h"
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
 #include "balance/balance_window.h"
@@ -143,15 +144,13 @@ TEST_F(BalanceWindowTest, FirstOpenedTheViewTakesTwoThirdsOfTheScreen) {
 
 // At every size from the least one on, the digits are at least a fifth of the window high, and
 // nothing is cut or covers anything else; also back at the least size from full screen.
-TEST_F(BalanceWindowTest, DigitsAFifthOfTheHeightAndNothingCutAtEverySize) {
-    BalanceWindow* view = openUndamped();
-    stream(52000, 51500, 200);
+void expectNothingCutAtEverySize(BalanceWindow* view) {
     const QSize sizes[] = {view->minimumSize(), {1280, 720},  {1366, 768},
                            {1600, 900},         {1920, 1080}, view->minimumSize()};
     for (QSize size : sizes) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         view->resize(size);
-        ASSERT_TRUE(waitFor([&] { return view->size() == size; }));
+        ASSERT_TRUE(WindowFixture::waitFor([&] { return view->size() == size; }));
         view->layout()->activate();
         QFontMetrics digits(view->differenceDigits->font());
         EXPECT_GE(digits.tightBoundingRect(QStringLiteral("0")).height() * 5, view->height());
@@ -276,12 +275,34 @@ TEST_F(BalanceWindowTest, GraphPanelsHaveRoomAndTheirTickLabelsNeverOverlap) {
     }
 }
 
-TEST_F(BalanceWindowTest, TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize) {
+TEST_F(BalanceWindowTest, DigitsAFifthOfTheHeightAndNothingCutAtEverySize) {
     BalanceWindow* view = openUndamped();
+    stream(52000, 51500, 200);
+    expectNothingCutAtEverySize(view);
+}
+
+// The English texts are longer: the view lays out in English as in Czech.
+TEST_F(BalanceWindowTest, InEnglishTooNothingIsCutAtEverySize) {
+    form.reset();
+    setLanguage("en");
+    startWindow();
+    BalanceWindow* view = openUndamped();
+    EXPECT_EQ(view->windowTitle(), "Quovera - balance");
+    stream(52000, 51500, 200);
+    EXPECT_TRUE(view->percentDigits->text().endsWith(" % of the mean"))
+        << view->percentDigits->text().toStdString();
+    expectNothingCutAtEverySize(view);
+    form.reset();
+    setLanguage("cs");
+}
+
+// The cause of no data, once the instrument is gone, beside the state at the view's least size.
+void expectTheCauseFitsBesideTheState(BalanceWindow* view, sim::InstrumentSim& instrument,
+                                      const QString& cause) {
     view->resize(view->minimumSize());
-    instrument->vanish();
-    ASSERT_TRUE(waitFor(
-        [&] { return view->noReadingCause->text() == "spojení s přístrojem přerušeno"; }, 5000));
+    instrument.vanish();
+    ASSERT_TRUE(
+        WindowFixture::waitFor([&] { return view->noReadingCause->text() == cause; }, 5000));
     view->layout()->activate();
     EXPECT_TRUE(view->noReadingCause->isVisible());
     EXPECT_FALSE(view->settledMark->isVisible());
@@ -289,6 +310,20 @@ TEST_F(BalanceWindowTest, TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize) {
     EXPECT_FALSE(view->noReadingCause->geometry().intersects(view->toleranceMark->geometry()));
     EXPECT_LE(view->noReadingCause->fontMetrics().horizontalAdvance(view->noReadingCause->text()),
               view->noReadingCause->width());
+}
+
+TEST_F(BalanceWindowTest, TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize) {
+    expectTheCauseFitsBesideTheState(openUndamped(), *instrument,
+                                     QString::fromUtf8("spojení s přístrojem přerušeno"));
+}
+
+TEST_F(BalanceWindowTest, InEnglishTooTheCauseOfNoDataFitsBesideTheState) {
+    form.reset();
+    setLanguage("en");
+    startWindow();
+    expectTheCauseFitsBesideTheState(openUndamped(), *instrument, "instrument connection lost");
+    form.reset();
+    setLanguage("cs");
 }
 
 TEST_F(BalanceWindowTest, GraphHasTheToleranceBandAndALegendBesideTheCurves) {
@@ -347,7 +382,7 @@ TEST_F(BalanceWindowTest, ContextMenuOfEveryReadoutOffersTheViewWithItsKey) {
 
 // As the program's entry does after "--balance" on the command line.
 TEST_F(BalanceWindowTest, BalanceArgumentOpensTheViewAtStart) {
-    CommandLine commandLine = parseCommandLine({"--balance"}, "1.0");
+    CommandLine commandLine = parseCommandLine({"--balance"}, "1.0", {"cs"});
     ASSERT_TRUE(commandLine.balance);
     ASSERT_FALSE(commandLine.exitStatus.has_value());
     openBalanceView(*form);
@@ -365,13 +400,14 @@ TEST_F(BalanceWindowTest, TheDesktopEntryHasAnActionForTheView) {
     std::string main = entry.substr(0, action);
     EXPECT_NE(main.find("\nActions=balance;\n"), std::string::npos);
     std::string group = entry.substr(action);
-    EXPECT_NE(group.find("\nName=Vyvážení\n"), std::string::npos);
+    EXPECT_NE(group.find("\nName=Balance\n"), std::string::npos) << "in English, as the entry";
+    EXPECT_NE(group.find("\nName[cs]=Vyvážení\n"), std::string::npos);
     const std::string exec = "\nExec=quovera-home ";
     std::size_t line = group.find(exec);
     ASSERT_NE(line, std::string::npos);
     std::string arguments = group.substr(line + exec.size());
     arguments = arguments.substr(0, arguments.find('\n'));
-    CommandLine commandLine = parseCommandLine({arguments}, "1.0");
+    CommandLine commandLine = parseCommandLine({arguments}, "1.0", {"cs"});
     EXPECT_TRUE(commandLine.balance) << arguments;
     EXPECT_FALSE(commandLine.exitStatus.has_value());
 }
