@@ -2,14 +2,8 @@
 // started as the program starts it, draws into a virtual X display of 1366x768 (Xvfb) whose
 // window manager keeps windows inside the screen, as a desktop's does. Each window is grabbed
 // and its panels counted by their frames.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,9 +18,10 @@
 
 #include "plot/gnuplot_launch.h"
 #include "plot/plot_script.h"
+#include "tests/support/child_process.h"
+#include "tests/support/plottable_record.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tests/support/virtual_display.h"
 
 namespace fs = std::filesystem;
 
@@ -36,16 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 const char Gnuplot[] = "/usr/bin/gnuplot";
 constexpr int ScreenHeight = 768;
-
-std::string onPath(const std::string& name) {
-    std::stringstream dirs(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        if (access((dir + "/" + name).c_str(), X_OK) == 0) {
-            return dir + "/" + name;
-        }
-    }
-    return {};
-}
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds patience) {
     const auto until = Clock::now() + patience;
@@ -57,39 +42,6 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds pati
     }
     return true;
 }
-
-// A process of the test's own, killed when the test ends.
-class Process {
-public:
-    explicit Process(const std::vector<std::string>& argv, int stdoutFd = -1) {
-        std::vector<char*> args;
-        for (const std::string& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (stdoutFd >= 0) {
-            posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-        }
-        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Process() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-    bool started() const { return pid_ > 0; }
-
-private:
-    pid_t pid_ = -1;
-};
 
 std::string outputOf(const std::string& command) {
     std::string output;
@@ -159,22 +111,6 @@ TEST(FrameLines, CountsTheTopAndBottomOfEachFrame) {
     EXPECT_EQ(frameLines(image), 2);
 }
 
-// A record file as the recorder writes it; every plotted column varies.
-std::string recordFileBytes() {
-    std::string bytes =
-        "#\r\n#cas[ms]\ttlak L[Pa]\ttlak P[Pa]\ttlak dif.[Pa]\totacky[rpm]"
-        "\ttelota[C]\tnapeti[V]\r\n";
-    const char* const voltages[] = {"12.6", "12.7", "12.5"};
-    for (int i = 0; i < 400; ++i) {
-        const int left = 1000 + (i % 50) * 6;
-        const int right = 990 + 2 * i;
-        bytes += std::to_string(120 * i) + "\t" + std::to_string(left) + "\t" +
-                 std::to_string(right) + "\t" + std::to_string(left - right) + "\t" +
-                 std::to_string(800 + 25 * i) + "\t23.5\t" + voltages[i % 3] + "\r\n";
-    }
-    return bytes;
-}
-
 struct Geometry {
     int y = 0;
     int height = 0;
@@ -183,11 +119,14 @@ struct Geometry {
 class PlotWindowOnALaptopScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-            ASSERT_FALSE(onPath(tool).empty()) << tool << " is missing: run scripts/setup";
+        for (const char* tool : {"xdotool", "import"}) {
+            ASSERT_FALSE(programOnPath(tool).empty()) << tool << " is missing: run scripts/setup";
         }
         ASSERT_TRUE(fs::exists(Gnuplot)) << Gnuplot << " is missing: install gnuplot-qt";
-        ASSERT_NO_FATAL_FAILURE(startDisplay());
+        display = std::make_unique<VirtualDisplay>("1366x" + std::to_string(ScreenHeight) + "x24");
+        windowManager =
+            std::make_unique<ChildProcess>(std::vector<std::string>{WINDOW_MANAGER_PROGRAM},
+                                           environmentWith({"DISPLAY=" + display->name()}));
         keepEnvironment({"DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME",
                          "TMPDIR", "DBUS_SESSION_BUS_ADDRESS"});
         // gnuplot's window on this display; its runtime, settings and socket in the test's
@@ -195,14 +134,12 @@ protected:
         // bus to start.
         fs::create_directory(root / "runtime");
         fs::permissions(root / "runtime", fs::perms::owner_all);
-        setenv("DISPLAY", display.c_str(), 1);
+        setenv("DISPLAY", display->name().c_str(), 1);
         unsetenv("QT_QPA_PLATFORM");
         setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         setenv("TMPDIR", root.path().c_str(), 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root / "no-bus").string()).c_str(), 1);
-        windowManager = std::make_unique<Process>(std::vector<std::string>{WINDOW_MANAGER_PROGRAM});
-        ASSERT_TRUE(windowManager->started());
     }
 
     void TearDown() override {
@@ -223,26 +160,6 @@ protected:
             savedEnvironment.emplace_back(name,
                                           value ? std::optional<std::string>(value) : std::nullopt);
         }
-    }
-
-    void startDisplay() {
-        int fds[2];
-        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        xvfb = std::make_unique<Process>(
-            std::vector<std::string>{onPath("Xvfb"), "-displayfd", "1", "-screen", "0",
-                                     "1366x" + std::to_string(ScreenHeight) + "x24", "-nolisten",
-                                     "tcp"},
-            fds[1]);
-        close(fds[1]);
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&ready, 1, 60000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
-        display = ":" + number;
     }
 
     std::string xdotool(const std::string& arguments) const {
@@ -291,15 +208,14 @@ protected:
     }
 
     TempDir root;
-    std::string display;
-    std::unique_ptr<Process> xvfb;
-    std::unique_ptr<Process> windowManager;
+    std::unique_ptr<VirtualDisplay> display;
+    std::unique_ptr<ChildProcess> windowManager;
     std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment;
 };
 
 TEST_F(PlotWindowOnALaptopScreen, TheThreePanelLayoutShowsEveryPanelWholeInTenOfTenTries) {
     const fs::path record = root / "QVzaznam.txt";
-    writeFileBytes(record, recordFileBytes());
+    writeFileBytes(record, plottableRecordFile(400));
     const auto script = plotScript(record.string(), 0, PathConvention::Posix);
     ASSERT_TRUE(script);
     writeFileBytes(root / PlotScriptName, *script);
