@@ -2,7 +2,10 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <cstdio>
 
 #include "app/balance_entry.h"
@@ -35,18 +38,43 @@ QFont sansSerif(int pixelHeight, bool bold) {
     return fontOf({"MS Sans Serif", "Liberation Sans", "Arial"}, pixelHeight, bold);
 }
 
+// The layout was drawn for Arial's metrics, which Liberation Sans has. In a wider font (where
+// neither is installed) a text is made smaller, a pixel at a time, until it fits its room.
+QFont fittedFont(QFont font, const QString& text, int room) {
+    const int smallestPixelSize = 8;
+    while (font.pixelSize() > smallestPixelSize &&
+           QFontMetrics(font).horizontalAdvance(text) > room) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
 template <typename Control>
 Control* place(Control* control, int left, int top, int width, int height) {
     control->setGeometry(left, top, width, height);
     return control;
 }
 
-QLabel* label(QWidget* parent, const QString& text, int left, int top, const QFont& font) {
+// A caption whose room ends at `right`, the control it names or the edge of its panel, and a few
+// pixels before it.
+QLabel* label(QWidget* parent, const QString& text, int left, int top, const QFont& font,
+              int right) {
+    const int gap = 4;
     auto* control = new QLabel(text, parent);
-    control->setFont(font);
+    control->setFont(fittedFont(font, text, right - gap - left));
     control->move(left, top);
     control->adjustSize();  // labels are sized to their text
     return control;
+}
+
+// The layout the selector shows at the start fits its edit field.
+void fitShownLayout(QComboBox* selector) {
+    QStyleOptionComboBox option;
+    option.initFrom(selector);
+    option.editable = true;
+    const QRect field = selector->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, selector);
+    selector->setFont(fittedFont(selector->font(), selector->currentText(), field.width()));
 }
 
 QPushButton* button(QWidget* parent, const QString& text, int left, int top, int width,
@@ -116,11 +144,11 @@ void TForm1::createControls() {
 }
 
 void TForm1::createReadouts() {
-    Label1 = label(this, tr("tlak"), 8, 112, arial(27, true));
-    Label2 = label(this, tr("dif."), 104, 168, arial(24, false));
-    Label3 = label(this, tr("otáčky"), 48, 216, arial(27, true));
-    Label4 = label(this, tr("teplota"), 48, 264, arial(27, true));
-    Label5 = label(this, tr("napětí"), 48, 312, arial(27, true));
+    Label1 = label(this, tr("tlak"), 8, 112, arial(27, true), 72);
+    Label2 = label(this, tr("dif."), 104, 168, arial(24, false), 144);
+    Label3 = label(this, tr("otáčky"), 48, 216, arial(27, true), 144);
+    Label4 = label(this, tr("teplota"), 48, 264, arial(27, true), 144);
+    Label5 = label(this, tr("napětí"), 48, 312, arial(27, true), 144);
     St_tlak_l = readout(this, tr("tlak L", "read-out"), 72, 112);
     St_tlak_r = readout(this, tr("tlak P", "read-out"), 224, 112);
     St_tlak_dif = readout(this, tr("dif.", "read-out"), 144, 160);
@@ -142,7 +170,7 @@ void TForm1::createRecordingGroup() {
     Tl_zastavit_zaznam = button(GroupBox1, tr("Zastavit záznam"), 184, 360, 121, 33);
     Tl_zastavit_zaznam->setEnabled(false);
     Ed_pozn = edit(GroupBox1, QString(), 120, 328, 209, 21);
-    Label6 = label(GroupBox1, tr("poznámka:"), 40, 328, sansSerif(13, true));
+    Label6 = label(GroupBox1, tr("poznámka:"), 40, 328, sansSerif(13, true), 120);
     Label6->setBuddy(Ed_pozn);
     Tl_zobrazit = button(GroupBox1, tr("Zobrazit"), 48, 408, 121, 33);
     ComboBox1 = place(new QComboBox(GroupBox1), 192, 416, 129, 21);
@@ -150,6 +178,7 @@ void TForm1::createRecordingGroup() {
     ComboBox1->addItems({tr("osa x = čas  multiplot"), tr("osa x = otáčky multiplot"),
                          tr("osa x = čas"), tr("osa x = otáčky")});
     ComboBox1->setCurrentIndex(0);
+    fitShownLayout(ComboBox1);
     ComboBox1->setAccessibleName(tr("zobrazení"));
     Ed_jmeno_souboru->setAccessibleName(tr("jméno souboru"));
 }
@@ -159,7 +188,7 @@ void TForm1::createInstrumentGroup() {
     Tl_hledat_port = button(GroupBox2, tr("Hledat port"), 32, 24, 105, 33);
     Tl_kalibrace_nuly = button(GroupBox2, tr("Kalibrace nuly"), 176, 24, 105, 33);
     Tl_reset = button(GroupBox2, tr("Reset"), 312, 24, 105, 33);
-    Label7 = label(GroupBox2, tr("prům. okno"), 448, 32, sansSerif(13, true));
+    Label7 = label(GroupBox2, tr("prům. okno"), 448, 32, sansSerif(13, true), 528);
     Ed_pn = edit(GroupBox2, QString(), 528, 32, 49, 21);
     Label7->setBuddy(Ed_pn);
     Tl_nastavit = button(GroupBox2, tr("Nastavit"), 592, 24, 57, 33);
@@ -170,14 +199,18 @@ void TForm1::createPanels() {
     Panel1 = panel(this, 296, 264, 241, 113);
     Tl_ano = button(Panel1, tr("ANO"), 24, 72, 89, 25);
     Tl_ne = button(Panel1, tr("NE"), 136, 72, 81, 25);
-    Label8 = label(Panel1, tr("Soubor existuje. Přepsat?"), 16, 24, sansSerif(21, false));
+    // A panel's texts end before its sunken frame.
+    const int panelInside = 239;
+    Label8 =
+        label(Panel1, tr("Soubor existuje. Přepsat?"), 16, 24, sansSerif(21, false), panelInside);
     Panel2 = panel(this, 304, 272, 241, 137);
-    Label9 = label(Panel2, tr("Prům. okno je příliš dlouhé"), 8, 24, sansSerif(21, false));
+    Label9 =
+        label(Panel2, tr("Prům. okno je příliš dlouhé"), 8, 24, sansSerif(21, false), panelInside);
     Tl_ano1 = button(Panel2, tr("ANO"), 24, 96, 89, 25);
     Tl_ne1 = button(Panel2, tr("NE"), 136, 96, 81, 25);
     Label10 = label(Panel2, tr("doporučená hodnota pro záznam je 330 vz. "), 16, 48,
-                    sansSerif(11, false));
-    Label11 = label(Panel2, tr("Upravit?"), 80, 64, sansSerif(21, false));
+                    sansSerif(11, false), panelInside);
+    Label11 = label(Panel2, tr("Upravit?"), 80, 64, sansSerif(21, false), panelInside);
     Panel1->setAccessibleName(Label8->text());
     Panel2->setAccessibleName(Label9->text());
     Panel2->setAccessibleDescription(Label10->text() + Label11->text());

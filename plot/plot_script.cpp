@@ -70,7 +70,7 @@ public:
     std::string write(std::string_view directory) {
         line("cd " + singleQuoted(directory));
         if (oneWindow_) {
-            line("set terminal " + terminal() + " size 600, 800");
+            line("set terminal " + terminal() + " size " + windowSize());
             line(timeAxis_ ? "set multiplot layout 3, 1" : "set multiplot layout 2, 1");
         }
         writePressurePlots();
@@ -153,6 +153,14 @@ private:
 
     std::string terminal() const {
         return convention_ == PathConvention::Windows ? "windows" : "qt";
+    }
+
+    // The qt terminal's window adds its tool and status bars (64 pixels) to the plot: 800 pixels
+    // would make it taller than a laptop's 768-pixel screen. A window manager then shrinks it
+    // while gnuplot draws, and gnuplot's window process can lose the panels drawn after that
+    // (the end of the plot with them). At 620 the window fits beside the desktop's own bars.
+    std::string windowSize() const {
+        return convention_ == PathConvention::Windows ? "600, 800" : "600, 620";
     }
 
     void line(std::string_view text) {

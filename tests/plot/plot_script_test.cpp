@@ -112,6 +112,7 @@ std::string expectedScript(const Lines& layout, const std::string& dir, const st
         replaceAll(line, "DIR", dir);
         replaceAll(line, "FILE", file);
         if (convention == PathConvention::Posix) {
+            replaceAll(line, "set terminal windows size 600, 800", "set terminal qt size 600, 620");
             replaceAll(line, "set terminal windows", "set terminal qt");
         } else {
             replaceAll(line, "otáčky", "ot\xE1\xE8ky");
