@@ -32,11 +32,12 @@ class BalanceWindow : public QWidget, public ReadingObserver {
 
 public:
     static constexpr int FramesPerSecond = DrawPolicy::FramesPerSecond;
-    // The digits' height (of a digit) is at least this share of the window's height.
-    static constexpr double DigitsShareOfHeight = 0.21;
-    // The least height at which nothing is cut: the graph keeps room for its axes. The least
+    // The digits' height (of a digit) is a fifth of the window's height, rounded up; the graph
+    // takes what the bar, the state, the values and the controls leave.
+    static constexpr int DigitsPartsOfHeight = 5;
+    // The least height at which nothing is cut: the graph keeps room for its panels. The least
     // width is the one the digits of that height need, or the controls.
-    static constexpr int LeastHeight = 560;
+    static constexpr int LeastHeight = 620;
 
     // A window of its own, closed with the owner.
     explicit BalanceWindow(QWidget* owner);
@@ -95,6 +96,7 @@ private:
     void placeFirstTime(QWidget* owner);
     void createDisplay();
     void createGraph();
+    void fitTicks();
     void createControls();
     void takeKeysFromEveryControl();
     bool actOnKey(const QKeyEvent& key);
@@ -142,6 +144,7 @@ private:
     QCPGraph* differenceGraph_ = nullptr;
     QCPGraph* rpmGraph_ = nullptr;
     QCPItemRect* toleranceBand_ = nullptr;
+    BalanceWords words_;  // of the texts, in the language set
     BalanceSound sound_;
 };
 
@@ -151,4 +154,5 @@ BalanceWindow* openBalanceWindow(QWidget* owner, bool activate);
 // The open balance view, or null.
 BalanceWindow* openedBalanceWindow();
 
-inline constexpr char BalanceWindowTitle[] = "Quovera - vyvážení";
+inline constexpr char BalanceWindowTitle[] =
+    QT_TRANSLATE_NOOP("BalanceWindow", "Quovera - vyvážení");

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -21,6 +22,7 @@
 
 #include "app/balance_entry.h"
 #include "app/command_line.h"
+#include "app/translation.h"
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
 #include "balance/balance_window.h"
@@ -88,16 +90,14 @@ TEST_F(BalanceWindowTest, FirstOpenedTheViewTakesTwoThirdsOfTheScreen) {
 }
 
 // At every size from the least one on, the digits are at least a fifth of the window high, and
-// nothing is cut or covers anything else.
-TEST_F(BalanceWindowTest, DigitsAFifthOfTheHeightAndNothingCutAtEverySize) {
-    BalanceWindow* view = openUndamped();
-    stream(52000, 51500, 200);
-    const QSize sizes[] = {
-        view->minimumSize(), {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}};
+// nothing is cut or covers anything else; also back at the least size from full screen.
+void expectNothingCutAtEverySize(BalanceWindow* view) {
+    const QSize sizes[] = {view->minimumSize(), {1280, 720},  {1366, 768},
+                           {1600, 900},         {1920, 1080}, view->minimumSize()};
     for (QSize size : sizes) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         view->resize(size);
-        ASSERT_TRUE(waitFor([&] { return view->size() == size; }));
+        ASSERT_TRUE(WindowFixture::waitFor([&] { return view->size() == size; }));
         view->layout()->activate();
         QFontMetrics digits(view->differenceDigits->font());
         EXPECT_GE(digits.tightBoundingRect(QStringLiteral("0")).height() * 5, view->height());
@@ -136,12 +136,121 @@ TEST_F(BalanceWindowTest, DigitsAFifthOfTheHeightAndNothingCutAtEverySize) {
     }
 }
 
-TEST_F(BalanceWindowTest, TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize) {
+struct TickLabel {
+    QRectF box;
+    std::string text;
+};
+
+// The ticks an axis shows: those within its range, with their labels.
+std::vector<std::pair<double, QString>> shownTicks(QCPAxis* axis) {
+    QVector<double> ticks = axis->tickVector();
+    QVector<QString> texts = axis->tickVectorLabels();
+    std::vector<std::pair<double, QString>> shown;
+    for (int i = 0; i < ticks.size(); ++i) {
+        if (axis->range().contains(ticks[i])) {
+            shown.emplace_back(ticks[i], texts.value(i));
+        }
+    }
+    return shown;
+}
+
+// The tick labels of the value axes on one side of the graph's panels, top to bottom, where they
+// are drawn: each as high as its font's line, centred on its tick.
+std::vector<TickLabel> tickLabelsAt(QCustomPlot* plot, QCPAxis::AxisType side) {
+    std::vector<TickLabel> labels;
+    for (QCPAxisRect* panel : plot->axisRects()) {
+        QCPAxis* axis = panel->axis(side);
+        if (!axis->visible()) {
+            continue;
+        }
+        double line = QFontMetricsF(axis->tickLabelFont()).height();
+        for (const auto& [tick, text] : shownTicks(axis)) {
+            double y = axis->coordToPixel(tick);
+            labels.push_back(
+                {QRectF(0, y - line / 2, 1, line), (axis->label() + ": " + text).toStdString()});
+        }
+    }
+    std::sort(labels.begin(), labels.end(),
+              [](const TickLabel& a, const TickLabel& b) { return a.box.top() < b.box.top(); });
+    return labels;
+}
+
+// At every size from the least one to full screen on 1920x1080 the graph has room for its curves
+// and their scales: each panel at least four tick labels high with at least two of them, and no
+// tick label touching another, of its own axis or of the other panel's; also after going back
+// from full screen while paused, when only the resize replots the graph.
+TEST_F(BalanceWindowTest, GraphPanelsHaveRoomAndTheirTickLabelsNeverOverlap) {
     BalanceWindow* view = openUndamped();
+    view->rpmCurve->setChecked(true);
+    stream(52000, 48500, 300);
+    ASSERT_TRUE(showsDigits(view, "3.50 kPa"));
+    QSize least = view->minimumSize();
+    const struct {
+        const char* name;
+        QSize size;
+        bool paused;
+    } sizes[] = {
+        {"the least size", least, false},
+        {"the least height, full width", {1920, least.height()}, false},
+        {"the least width, full height", {least.width(), 1080}, false},
+        {"1366x768 full screen", {1366, 768}, false},
+        {"1600x900", {1600, 900}, false},
+        {"1920x1080 full screen", {1920, 1080}, false},
+        {"paused, from full screen to the least size", least, true},
+    };
+    for (const auto& row : sizes) {
+        SCOPED_TRACE(row.name);
+        view->pauseButton->setChecked(row.paused);
+        view->resize(row.size);
+        ASSERT_TRUE(waitFor([&] { return view->size() == row.size; }));
+        QTest::qWait(200);  // a few frames, the graph replotted at its new size
+        for (QCPAxisRect* panel : view->graph->axisRects()) {
+            for (QCPAxis* axis : panel->axes(QCPAxis::atLeft | QCPAxis::atRight)) {
+                SCOPED_TRACE(axis->label().toStdString());
+                if (axis->visible()) {
+                    EXPECT_GE(panel->height(), 4 * QFontMetrics(axis->tickLabelFont()).height());
+                    EXPECT_GE(shownTicks(axis).size(), 2u);
+                }
+            }
+        }
+        for (QCPAxis::AxisType side : {QCPAxis::atLeft, QCPAxis::atRight}) {
+            std::vector<TickLabel> labels = tickLabelsAt(view->graph, side);
+            for (std::size_t i = 1; i < labels.size(); ++i) {
+                EXPECT_FALSE(labels[i - 1].box.intersects(labels[i].box))
+                    << labels[i - 1].text << " and " << labels[i].text;
+            }
+        }
+    }
+}
+
+TEST_F(BalanceWindowTest, DigitsAFifthOfTheHeightAndNothingCutAtEverySize) {
+    BalanceWindow* view = openUndamped();
+    stream(52000, 51500, 200);
+    expectNothingCutAtEverySize(view);
+}
+
+// The English texts are longer: the view lays out in English as in Czech.
+TEST_F(BalanceWindowTest, InEnglishTooNothingIsCutAtEverySize) {
+    form.reset();
+    setLanguage("en");
+    startWindow();
+    BalanceWindow* view = openUndamped();
+    EXPECT_EQ(view->windowTitle(), "Quovera - balance");
+    stream(52000, 51500, 200);
+    EXPECT_TRUE(view->percentDigits->text().endsWith(" % of the mean"))
+        << view->percentDigits->text().toStdString();
+    expectNothingCutAtEverySize(view);
+    form.reset();
+    setLanguage("cs");
+}
+
+// The cause of no data, once the instrument is gone, beside the state at the view's least size.
+void expectTheCauseFitsBesideTheState(BalanceWindow* view, sim::InstrumentSim& instrument,
+                                      const QString& cause) {
     view->resize(view->minimumSize());
-    instrument->vanish();
-    ASSERT_TRUE(waitFor(
-        [&] { return view->noReadingCause->text() == "spojení s přístrojem přerušeno"; }, 5000));
+    instrument.vanish();
+    ASSERT_TRUE(
+        WindowFixture::waitFor([&] { return view->noReadingCause->text() == cause; }, 5000));
     view->layout()->activate();
     EXPECT_TRUE(view->noReadingCause->isVisible());
     EXPECT_FALSE(view->settledMark->isVisible());
@@ -149,6 +258,20 @@ TEST_F(BalanceWindowTest, TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize) {
     EXPECT_FALSE(view->noReadingCause->geometry().intersects(view->toleranceMark->geometry()));
     EXPECT_LE(view->noReadingCause->fontMetrics().horizontalAdvance(view->noReadingCause->text()),
               view->noReadingCause->width());
+}
+
+TEST_F(BalanceWindowTest, TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize) {
+    expectTheCauseFitsBesideTheState(openUndamped(), *instrument,
+                                     QString::fromUtf8("spojení s přístrojem přerušeno"));
+}
+
+TEST_F(BalanceWindowTest, InEnglishTooTheCauseOfNoDataFitsBesideTheState) {
+    form.reset();
+    setLanguage("en");
+    startWindow();
+    expectTheCauseFitsBesideTheState(openUndamped(), *instrument, "instrument connection lost");
+    form.reset();
+    setLanguage("cs");
 }
 
 TEST_F(BalanceWindowTest, GraphHasTheToleranceBandAndALegendBesideTheCurves) {
@@ -207,7 +330,7 @@ TEST_F(BalanceWindowTest, ContextMenuOfEveryReadoutOffersTheViewWithItsKey) {
 
 // As the program's entry does after "--balance" on the command line.
 TEST_F(BalanceWindowTest, BalanceArgumentOpensTheViewAtStart) {
-    CommandLine commandLine = parseCommandLine({"--balance"}, "1.0");
+    CommandLine commandLine = parseCommandLine({"--balance"}, "1.0", {"cs"});
     ASSERT_TRUE(commandLine.balance);
     ASSERT_FALSE(commandLine.exitStatus.has_value());
     openBalanceView(*form);
@@ -225,13 +348,14 @@ TEST_F(BalanceWindowTest, TheDesktopEntryHasAnActionForTheView) {
     std::string main = entry.substr(0, action);
     EXPECT_NE(main.find("\nActions=balance;\n"), std::string::npos);
     std::string group = entry.substr(action);
-    EXPECT_NE(group.find("\nName=Vyvážení\n"), std::string::npos);
+    EXPECT_NE(group.find("\nName=Balance\n"), std::string::npos) << "in English, as the entry";
+    EXPECT_NE(group.find("\nName[cs]=Vyvážení\n"), std::string::npos);
     const std::string exec = "\nExec=quovera-home ";
     std::size_t line = group.find(exec);
     ASSERT_NE(line, std::string::npos);
     std::string arguments = group.substr(line + exec.size());
     arguments = arguments.substr(0, arguments.find('\n'));
-    CommandLine commandLine = parseCommandLine({arguments}, "1.0");
+    CommandLine commandLine = parseCommandLine({arguments}, "1.0", {"cs"});
     EXPECT_TRUE(commandLine.balance) << arguments;
     EXPECT_FALSE(commandLine.exitStatus.has_value());
 }
