@@ -131,12 +131,8 @@ TEST_F(BalanceSoundTest, ASteadyToneInsideTheBandAndAChimeWhenSettled) {
     ASSERT_TRUE(view->settledMark->text().isEmpty()) << "not settled so soon";
     ASSERT_GT(steady.size(), samplesOf(1));
     EXPECT_NEAR(zeroCrossingFrequency(steady, SinkRate), SteadyHz, SteadyHz * 0.002);
-    std::size_t window = samplesOf(0.01);
-    for (std::size_t from = 0; from + window <= steady.size(); from += window) {
-        EXPECT_NEAR(largestSize(std::span(steady).subspan(from, window)),
-                    ToneGenerator::SteadyLevel, 0.01)
-            << "no gap, no swell, at " << from;
-    }
+    EXPECT_EQ(unevenAt(steady, samplesOf(0.01), ToneGenerator::SteadyLevel, 0.01f), std::nullopt)
+        << "no gap, no swell";
     std::vector<float> played = playedWhileStreaming(WithinBand, 2500);
     ASSERT_EQ(view->settledMark->text(), QString::fromUtf8(SettledText));
     std::vector<Burst> chime = beepsIn(played, SinkRate);

@@ -68,6 +68,16 @@ float largestSize(std::span<const float> samples) {
     return largest;
 }
 
+std::optional<std::size_t> unevenAt(std::span<const float> samples, std::size_t window, float level,
+                                    float tolerance) {
+    for (std::size_t from = 0; from + window <= samples.size(); from += window) {
+        if (std::abs(largestSize(samples.subspan(from, window)) - level) > tolerance) {
+            return from;
+        }
+    }
+    return std::nullopt;
+}
+
 float largestStep(std::span<const float> samples) {
     float largest = 0;
     for (std::size_t i = 1; i < samples.size(); ++i) {

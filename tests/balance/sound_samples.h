@@ -2,6 +2,7 @@
 // What a listener tells from sound samples: where the beeps are, their pitch, how loud a tone is,
 // and the largest step between two samples (a click).
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,10 @@ double zeroCrossingFrequency(std::span<const float> samples, int sampleRate);
 // The amplitude of the component at frequency (Goertzel).
 double amplitudeAt(std::span<const float> samples, int sampleRate, double frequency);
 float largestSize(std::span<const float> samples);
+// Where the loudest sample of a stretch of window samples first strays from level by more than
+// tolerance: a gap or a swell in a tone that is to be steady. None where it never does.
+std::optional<std::size_t> unevenAt(std::span<const float> samples, std::size_t window, float level,
+                                    float tolerance);
 float largestStep(std::span<const float> samples);
 // The steepest step between two samples of a sine of this amplitude and frequency.
 double steepestStep(double amplitude, double frequency, int sampleRate);

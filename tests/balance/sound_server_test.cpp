@@ -131,12 +131,7 @@ TEST_F(SoundServer, ASteadyToneWithinTheBand) {
     ASSERT_GT(played.size(), samplesOf(1));
     EXPECT_NEAR(zeroCrossingFrequency(played, Rate), SteadyHz, SteadyHz * 0.002);
     // No gap and no swell: every 10 ms as loud as the tone is.
-    std::size_t window = samplesOf(0.01);
-    for (std::size_t from = 0; from + window <= played.size(); from += window) {
-        EXPECT_NEAR(largestSize(std::span(played).subspan(from, window)),
-                    ToneGenerator::SteadyLevel, 0.01)
-            << from;
-    }
+    EXPECT_EQ(unevenAt(played, samplesOf(0.01), ToneGenerator::SteadyLevel, 0.01f), std::nullopt);
 }
 
 TEST_F(SoundServer, SilentWhilePausedAndBeepingAgainAfter) {
