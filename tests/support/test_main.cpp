@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
 #ifdef QUOVERA_WITH_QT
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // No window reaches the user's sound server: a test that wants one starts its own.
-    setenv("PULSE_SERVER", "unix:/dev/null/no-sound-server", 1);
+    qputenv("PULSE_SERVER", "unix:/dev/null/no-sound-server");
     QApplication app(argc, argv);
 #endif
     return RUN_ALL_TESTS();
