@@ -27,7 +27,8 @@ before)
     ;;
 after)
     left="$(lock_files "$suite")"
-    new="$(LC_ALL=C comm -13 "$noted" <(lock_files "$system"))"
+    # Without a note (the suite run again without its first step) every lock file there is new.
+    new="$(LC_ALL=C comm -13 <(cat "$noted" 2>/dev/null) <(lock_files "$system"))"
     [ -z "$left" ] || { echo "lock files left in the suite's lock directory:"; describe "$suite" <<<"$left"; }
     [ -z "$new" ] || { echo "lock files new in $system since the suite began:"; describe "$system" <<<"$new"; }
     rm -rf "$suite" "$noted"
