@@ -8,6 +8,7 @@ step="$1" suite="$2" system="$3"
 noted="$suite.before"
 
 lock_files() {
+    [ -d "$1" ] || return 0
     find "$1" -maxdepth 1 -name 'LCK..*' -printf '%f\n' 2>/dev/null | LC_ALL=C sort
 }
 
