@@ -298,6 +298,8 @@ TEST_F(RecorderTest, APanelTakesTheFocusIsAnnouncedAndIsAnsweredFromTheKeyboard)
     expectRecording(true);
 }
 
+// A FIFO and /dev/null are names of POSIX systems.
+#ifndef _WIN32
 TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
     startWithWindow(25);
     std::filesystem::create_directory(workDir / "adresar");
@@ -316,6 +318,7 @@ TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
     }
     close(reader);
 }
+#endif
 
 TEST_F(RecorderTest, ASecondStartWhileAQuestionWaitsDoesNothing) {
     startWithWindow(25);

@@ -1,7 +1,9 @@
 #pragma once
 // A simulated instrument on a pty, linked as a COM name inside a private config directory that
 // XDG_CONFIG_HOME points at for as long as the fixture lives.
+#ifndef _WIN32
 #include <termios.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -44,8 +46,10 @@ struct SimulatedInstrument {
     std::unique_ptr<sim::InstrumentSim> sim;
 };
 
+#ifndef _WIN32
 // The line settings of a tty, read and written through a descriptor of the caller's own.
 termios lineSettingsOf(const std::string& device);
 void setLineSettings(const std::string& device, const termios& settings);
 // Settings no program of ours sets: 9600 baud, 7 data bits, even parity, canonical with echo.
 termios unusualLineSettings(const std::string& device);
+#endif

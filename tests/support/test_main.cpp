@@ -3,13 +3,15 @@
 
 #ifdef QUOVERA_WITH_QT
 #include <QApplication>
-#include <cstdlib>
+#include <QtGlobal>
 #endif
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef QUOVERA_WITH_QT
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
 #endif
     return RUN_ALL_TESTS();
