@@ -19,7 +19,31 @@ set(QUOVERA_WINE_TEST_RUNNER
     "QUOVERA_WINE_SLOTS=${CMAKE_BINARY_DIR}/wine-slots"
     ${PROJECT_SOURCE_DIR}/tests/support/wine_run.sh)
 
-# Makes the test executable run under wine as above.
-function(quovera_windows_test target)
+# The tests of these executables that do not run under wine, and why (docs/windows.md).
+set(not_under_wine
+    # Names Windows does not allow in a file name ("two\nlines.txt", "<ls").
+    PlotTest.ANameGnuplotCannotTakeIsRefused
+    # Debian has no gnuplot for Windows; the stand-in started by ShellExecuteA shows the start.
+    PlotTest.TheRealGnuplotDrawsTheRecordingInEveryLayout
+    # On Windows the balance view's settings live in the user's AppData folder, which the
+    # fixture's config home does not move.
+    BalanceWindowTest.SettingsPersistAcrossARestart
+    # The drive "/" and the Linux forms of the default gnuplot path and of paths: the Windows
+    # drive list (C:, Z:, ...) is tested in both forms by DriveListTest.
+    DriveComboBox.ListsRootFirstAndEachVolumeOnce
+    DriveComboBox.StartsOnTheVolumeOfTheWorkingDirectory
+    DriveComboBox.ShowingADriveRaisesNoChangeButPickingAnotherDoes
+    DirectoryListBoxTest.SettingTheRootDriveShowsTheRootAlone
+    FileListBoxTest.FileNameAtTheRootHasOneSeparator
+    RecorderTest.TheFileListShowsTheRecordingAndKeepsItsSelection
+    RecorderTest.ClosingTheWindowDuringAQuestionCancelsTheStartAndWritesTheSettings
+    LocationTest.TheListsFollowEachOtherAndTheNameFieldFollowsAClick
+    LocationTest.ADriveThatCannotBeReadIsReportedAndTheListsStay)
+list(JOIN not_under_wine ":" not_under_wine)
+
+# Makes the test executable run under wine as above; sets <filter> to the gtest filter that
+# leaves out the tests that do not run there.
+function(quovera_windows_test target filter)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${QUOVERA_WINE_TEST_RUNNER}")
+    set(${filter} "-${not_under_wine}" PARENT_SCOPE)
 endfunction()

@@ -30,6 +30,11 @@ Finished runProgram(const QStringList& arguments) {
     }
     run.output = QString::fromUtf8(program.readAllStandardOutput());
     run.error = QString::fromUtf8(program.readAllStandardError());
+#ifdef _WIN32
+    // Windows' C runtime ends the lines of stdout and stderr with CR LF.
+    run.output.replace("\r\n", "\n");
+    run.error.replace("\r\n", "\n");
+#endif
     return run;
 }
 

@@ -8,6 +8,7 @@
 // Prints the port it listens on, then serves until it is stopped.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -261,6 +262,8 @@ int main() {
             if (connection < 0) {
                 continue;
             }
+            int one = 1;  // each line goes at once: a test waits for every reply
+            setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             std::thread([connection] { Session(connection).serve(); }).detach();
         }
     } catch (const std::exception& error) {

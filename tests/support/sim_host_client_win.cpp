@@ -36,6 +36,9 @@ SimHostConnection::SimHostConnection() {
         WSACleanup();
         throw std::runtime_error("no simulator at " + text);
     }
+    const BOOL noDelay = TRUE;  // each line goes at once: the test waits for every reply
+    setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
+               sizeof noDelay);
     reader_ = std::thread([this] { readLines(); });
 }
 

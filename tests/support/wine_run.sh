@@ -49,15 +49,15 @@ if [ ! -e "$WINEPREFIX/.quovera-ready" ]; then
 fi
 # Started once and kept for a minute after its last program; wine's services (which place the
 # machine's serial ports as COM ports at their start) run before the test, and its COM ports are
-# removed after. Neither holds the test's output open.
-wineserver -p60 </dev/null >/dev/null 2>&1 || true
-wine cmd /c exit </dev/null >/dev/null 2>&1
+# removed after. Neither holds the test's output or the slot's lock (fd 8) open.
+wineserver -p60 </dev/null >/dev/null 2>&1 8>&- || true
+wine cmd /c exit </dev/null >/dev/null 2>&1 8>&-
 rm -f "$WINEPREFIX"/dosdevices/com*
 for profile in "$WINEPREFIX"/drive_c/users/*; do
     rm -rf "$profile/AppData/Local/quovera" "$profile"/Temp/quovera-test-*
 done
 
-coproc host { exec "${QUOVERA_SIM_HOST_PROGRAM:?}"; }
+coproc host { exec "${QUOVERA_SIM_HOST_PROGRAM:?}" 8>&-; }
 host_pid=$host_PID
 trap 'kill "$host_pid" 2>/dev/null || true' EXIT
 read -r port <&"${host[0]}"
