@@ -9,6 +9,7 @@
 #include "app/error_box.h"
 #include "app/settings_file.h"
 #include "link/readouts.h"
+#include "recording/confirmation_panels.h"
 #include "recording/recorder.h"
 
 TForm1* Form1 = nullptr;
@@ -71,7 +72,7 @@ TReadout* readout(QWidget* parent, const QString& accessibleName, int left, int 
 }
 
 QFrame* panel(QWidget* parent, int left, int top, int width, int height) {
-    auto* control = place(new QFrame(parent), left, top, width, height);
+    auto* control = place(new QuestionPanel(parent), left, top, width, height);
     control->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     control->setAutoFillBackground(true);
     QPalette palette = control->palette();

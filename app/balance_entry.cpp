@@ -1,14 +1,21 @@
 #include "app/balance_entry.h"
 
 #include <QAction>
-#include <initializer_list>
 
 #include "app/TForm1.h"
+#include "balance/balance_settings.h"
 #include "balance/balance_window.h"
+#include "link/readouts.h"
 
 void openBalanceView(TForm1& form) {
     bool panelWaiting = form.Panel1->isVisible() || form.Panel2->isVisible();
     openBalanceWindow(&form, !panelWaiting);
+}
+
+void openBalanceViewAtStart(TForm1& form, bool asked) {
+    if (asked || loadBalanceViewOpen()) {
+        openBalanceView(form);
+    }
 }
 
 void addBalanceViewEntry(TForm1& form) {
@@ -17,9 +24,7 @@ void addBalanceViewEntry(TForm1& form) {
     open->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(open, &QAction::triggered, &form, [&form] { openBalanceView(form); });
     form.addAction(open);
-    std::initializer_list<QWidget*> readouts = {form.St_tlak_l, form.St_tlak_r,  form.St_tlak_dif,
-                                                form.St_otacky, form.St_teplota, form.St_napeti};
-    for (QWidget* readout : readouts) {
+    for (TReadout* readout : readoutsOf(form)) {
         readout->setContextMenuPolicy(Qt::ActionsContextMenu);
         readout->addAction(open);
         readout->setToolTip(QString::fromUtf8(BalanceToolTip));

@@ -9,3 +9,6 @@ inline constexpr char BalanceToolTip[] = "Vyvážení a průběh: F2 nebo pravé
 void addBalanceViewEntry(TForm1& form);
 // Opens the balance view; while a panel of the window waits for its answer, it keeps the focus.
 void openBalanceView(TForm1& form);
+// At the start: opens the view when asked (--balance), or when it was open when the program last
+// ended.
+void openBalanceViewAtStart(TForm1& form, bool asked);

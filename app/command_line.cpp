@@ -74,7 +74,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
             }
             parsed.toolkitArguments.emplace_back(argument);
             parsed.toolkitArguments.emplace_back(arguments[++i]);
-            parsed.platformChosen = parsed.platformChosen || toolkitOption == "-platform";
+            parsed.displayChosen =
+                parsed.displayChosen || toolkitOption == "-platform" || toolkitOption == "-display";
         } else if (toolkitOption == ToolkitFlag) {
             parsed.toolkitArguments.emplace_back(argument);
         } else if (argument.starts_with("-")) {

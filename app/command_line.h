@@ -15,7 +15,8 @@ struct CommandLine {
     bool balance = false;
     // Qt's own options with their values, in their order, to be handed to QApplication.
     std::vector<std::string> toolkitArguments;
-    bool platformChosen = false;  // -platform was given: it needs no DISPLAY
+    // -platform or -display was given: the display is chosen, DISPLAY is not needed.
+    bool displayChosen = false;
 };
 
 // What the arguments (those after the program's name) ask for. The version is the program's,

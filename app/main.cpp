@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.error.c_str(), stderr);
         return *commandLine.exitStatus;
     }
-    if (!commandLine.platformChosen && !displayAvailable()) {
+    if (!commandLine.displayChosen && !displayAvailable()) {
         std::fputs(
             "quovera: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
             "Start it from a desktop session, or under a virtual display: xvfb-run "
@@ -61,8 +61,6 @@ int main(int argc, char** argv) {
     TForm1 window;
     closeOnTerminationSignals(window);
     window.show();
-    if (commandLine.balance) {
-        openBalanceView(window);
-    }
+    openBalanceViewAtStart(window, commandLine.balance);
     return application.exec();
 }

@@ -8,8 +8,9 @@
 
 #include "balance/units.h"
 
-const QColor BalanceBar::WithinColor(0, 170, 0);
-const QColor BalanceBar::OutColor(230, 120, 0);
+// Blue and vermilion (Okabe and Ito's palette): told apart with every kind of colour vision.
+const QColor BalanceBar::WithinColor(0, 114, 178);
+const QColor BalanceBar::OutColor(213, 94, 0);
 const QColor BalanceBar::NoReadingColor(150, 150, 150);
 
 BalanceBar::BalanceBar(QWidget* parent) : QWidget(parent) {
@@ -28,8 +29,9 @@ bool BalanceBar::looksTheSame(const BalanceFrame& frame, PressureUnit unit) cons
     auto holdPixel = [&](const std::optional<double>& held, double range) {
         return held ? pixel(*held, range) : std::numeric_limits<long>::min();
     };
-    return frame.hasReading == frame_.hasReading && unit == unit_ && frame.range == frame_.range &&
-           frame.tolerance == frame_.tolerance && frame.withinTolerance == frame_.withinTolerance &&
+    return frame.hasReading() == frame_.hasReading() && unit == unit_ &&
+           frame.range == frame_.range && frame.tolerance == frame_.tolerance &&
+           frame.withinTolerance == frame_.withinTolerance &&
            pixel(frame.difference, frame.range) == pixel(frame_.difference, frame_.range) &&
            holdPixel(frame.holdMinimum, frame.range) ==
                holdPixel(frame_.holdMinimum, frame_.range) &&
@@ -48,10 +50,10 @@ void BalanceBar::display(const BalanceFrame& frame, PressureUnit unit) {
 
 // A bar end that moved on the backdrop last drawn repaints only the stretch between the two ends.
 QRect BalanceBar::changedArea(const BalanceFrame& before) const {
-    bool onlyTheEndMoved = !backdrop_.isNull() && backdropKey() == backdropKey_ &&
-                           frame_.hasReading && before.withinTolerance == frame_.withinTolerance &&
-                           before.holdMinimum == frame_.holdMinimum &&
-                           before.holdMaximum == frame_.holdMaximum;
+    bool onlyTheEndMoved =
+        !backdrop_.isNull() && backdropKey() == backdropKey_ && frame_.hasReading() &&
+        before.withinTolerance == frame_.withinTolerance &&
+        before.holdMinimum == frame_.holdMinimum && before.holdMaximum == frame_.holdMaximum;
     if (!onlyTheEndMoved) {
         return rect();
     }
@@ -63,14 +65,14 @@ QRect BalanceBar::changedArea(const BalanceFrame& before) const {
 }
 
 QColor BalanceBar::barColor() const {
-    if (!frame_.hasReading) {
+    if (!frame_.hasReading()) {
         return NoReadingColor;
     }
     return frame_.withinTolerance ? WithinColor : OutColor;
 }
 
 std::optional<double> BalanceBar::barEnd() const {
-    if (!frame_.hasReading) {
+    if (!frame_.hasReading()) {
         return std::nullopt;
     }
     return std::clamp(-frame_.difference / frame_.range, -1.0, 1.0);
@@ -83,7 +85,8 @@ double BalanceBar::xOf(double difference, const QRect& area) const {
 }
 
 BalanceBar::BackdropKey BalanceBar::backdropKey() const {
-    return {size(), devicePixelRatioF(), frame_.hasReading, frame_.range, frame_.tolerance, unit_};
+    return {size(),       devicePixelRatioF(), frame_.hasReading(),
+            frame_.range, frame_.tolerance,    unit_};
 }
 
 // What changes only with the size, the range, the band, the unit or the reading's presence is
@@ -106,12 +109,12 @@ void BalanceBar::prepareBackdrop() {
     painter.setFont(font);
     int sideWidth = painter.fontMetrics().horizontalAdvance(QStringLiteral("W")) * 2;
     area_ = rect().adjusted(sideWidth, 2, -sideWidth, -painter.fontMetrics().height() - 2);
-    bool live = frame_.hasReading;
+    bool live = frame_.hasReading();
     painter.fillRect(area_, live ? QColor(250, 250, 250) : QColor(225, 225, 225));
     double bandLeft = xOf(frame_.tolerance, area_);
     double bandRight = xOf(-frame_.tolerance, area_);
     painter.fillRect(QRectF(bandLeft, area_.top(), bandRight - bandLeft, area_.height()),
-                     live ? QColor(200, 240, 200) : QColor(205, 205, 205));
+                     live ? QColor(205, 228, 245) : QColor(205, 205, 205));
     paintScale(painter, area_);
 }
 
@@ -126,7 +129,7 @@ void BalanceBar::paintEvent(QPaintEvent*) {
     prepareBackdrop();
     QPainter painter(this);
     painter.drawPixmap(0, 0, backdrop_);
-    if (frame_.hasReading) {
+    if (frame_.hasReading()) {
         double end = xOf(frame_.difference, area_);
         double zero = area_.center().x();
         QRectF bar(std::min(zero, end), area_.top() + area_.height() * 0.2, std::abs(end - zero),
@@ -140,7 +143,8 @@ void BalanceBar::paintEvent(QPaintEvent*) {
 }
 
 void BalanceBar::paintHold(QPainter& painter, const QRect& area) const {
-    painter.setPen(QPen(frame_.hasReading ? QColor(0, 70, 200) : NoReadingColor, 3));
+    painter.setPen(
+        QPen(frame_.hasReading() ? palette().color(QPalette::WindowText) : NoReadingColor, 3));
     for (const std::optional<double>& held : {frame_.holdMinimum, frame_.holdMaximum}) {
         if (held) {
             double x = xOf(*held, area);
@@ -153,7 +157,7 @@ void BalanceBar::paintHold(QPainter& painter, const QRect& area) const {
 
 void BalanceBar::paintScale(QPainter& painter, const QRect& area) const {
     painter.setPen(
-        QPen(frame_.hasReading ? palette().color(QPalette::WindowText) : NoReadingColor, 1));
+        QPen(frame_.hasReading() ? palette().color(QPalette::WindowText) : NoReadingColor, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(area);
     painter.drawLine(area.center().x(), area.top(), area.center().x(), area.bottom());

@@ -1,7 +1,8 @@
 #pragma once
 // The centre-zero balance bar of L - P: zero in the middle, "L" at the left end and "P" at the
 // right, the bar growing toward the side whose pressure is higher; the tolerance band around
-// zero, the bar green inside it; the hold as two marks; all grey without a reading.
+// zero, the bar blue inside it and vermilion outside; the hold as two marks; all grey without a
+// reading.
 #include <QPixmap>
 #include <QWidget>
 

@@ -11,10 +11,6 @@ double leastRange(const BalanceSettings& settings) {
     return 2 * settings.tolerancePascals;
 }
 
-double settlingBand(const BalanceSettings& settings) {
-    return SettledMark::ShareOfTolerance * settings.tolerancePascals;
-}
-
 }  // namespace
 
 BalanceSettings validBalanceSettings(BalanceSettings settings) {
@@ -42,7 +38,7 @@ BalanceModel::BalanceModel(const BalanceSettings& settings)
       rpm_(settings_.dampingSeconds),
       range_(leastRange(settings_)),
       tolerance_(settings_.tolerancePascals),
-      settled_(settlingBand(settings_), settings_.settleSeconds) {
+      settled_(settings_.tolerancePascals, settings_.settleSeconds, settings_.dampingSeconds) {
     frame_.range = range_.range();
     frame_.tolerance = settings_.tolerancePascals;
 }
@@ -50,14 +46,15 @@ BalanceModel::BalanceModel(const BalanceSettings& settings)
 void BalanceModel::setSettings(const BalanceSettings& settings) {
     BalanceSettings valid = validBalanceSettings(settings);
     if (valid.dampingSeconds != settings_.dampingSeconds) {
-        for (ExponentialFilter* filter : {&left_, &right_, &rpm_}) {
+        for (DampedValue* filter : {&left_, &right_, &rpm_}) {
             filter->setTimeConstant(valid.dampingSeconds);
         }
+        settled_.setDamping(valid.dampingSeconds);
     }
     if (valid.tolerancePascals != settings_.tolerancePascals) {
         range_.setMinimum(leastRange(valid));
         tolerance_.setBand(valid.tolerancePascals);
-        settled_.setBand(settlingBand(valid));
+        settled_.setTolerance(valid.tolerancePascals);
     }
     if (valid.settleSeconds != settings_.settleSeconds) {
         settled_.setSeconds(valid.settleSeconds);
@@ -69,32 +66,39 @@ void BalanceModel::setSettings(const BalanceSettings& settings) {
 
 void BalanceModel::addReading(double timeSeconds, int32_t left, int32_t right, int32_t rpm) {
     ++readings_;
-    BalanceSample sample{timeSeconds, left_.update(left, timeSeconds),
-                         right_.update(right, timeSeconds), rpm_.update(rpm, timeSeconds)};
+    std::optional<double> dampedLeft = left_.update(left, timeSeconds);
+    std::optional<double> dampedRight = right_.update(right, timeSeconds);
+    std::optional<double> dampedRpm = rpm_.update(rpm, timeSeconds);
+    bool settled = settled_.update(static_cast<double>(left) - right, timeSeconds);
+    if (!dampedLeft || !dampedRight || !dampedRpm) {
+        frame_.reading = ReadingState::Starting;
+        return;
+    }
+    BalanceSample sample{timeSeconds, *dampedLeft, *dampedRight, *dampedRpm};
     history_.dropBefore(timeSeconds - SampleHistory::LongestSpanSeconds);
     history_.add(sample);
     double difference = sample.difference();
     hold_.add(difference);
-    frame_.hasReading = true;
+    frame_.reading = ReadingState::Live;
     frame_.left = sample.left;
     frame_.right = sample.right;
     frame_.difference = difference;
+    frame_.rpm = sample.rpm;
     frame_.percent = percentOfMean(difference, sample.left, sample.right);
     frame_.range = range_.update(difference, timeSeconds);
     frame_.withinTolerance = tolerance_.update(difference);
-    frame_.settled = settled_.update(difference, timeSeconds);
+    frame_.settled = settled;
     frame_.holdMinimum = hold_.minimum();
     frame_.holdMaximum = hold_.maximum();
 }
 
-void BalanceModel::noReading(double timeSeconds) {
+void BalanceModel::noReading(double timeSeconds, NoReadingCause cause) {
     history_.addGap(timeSeconds);
     restartFilters();
     tolerance_.restart();
-    frame_.hasReading = false;
-    frame_.percent.reset();
-    frame_.withinTolerance = false;
-    frame_.settled = false;
+    frame_.reading = ReadingState::None;
+    frame_.cause = cause;
+    clearValues();
 }
 
 void BalanceModel::reset() {
@@ -102,12 +106,22 @@ void BalanceModel::reset() {
     hold_.reset();
     frame_.holdMinimum.reset();
     frame_.holdMaximum.reset();
-    frame_.settled = false;
+    if (frame_.reading == ReadingState::Live) {
+        frame_.reading = ReadingState::Starting;
+    }
+    clearValues();
 }
 
 void BalanceModel::restartFilters() {
-    for (ExponentialFilter* filter : {&left_, &right_, &rpm_}) {
+    for (DampedValue* filter : {&left_, &right_, &rpm_}) {
         filter->restart();
     }
     settled_.restart();
+}
+
+// The values of a frame without a reading: only the hold and the range stay.
+void BalanceModel::clearValues() {
+    frame_.percent.reset();
+    frame_.withinTolerance = false;
+    frame_.settled = false;
 }

@@ -31,11 +31,21 @@ inline constexpr double MostSettleSeconds = 10;
 // The settings with every value brought into its range (a span not offered becomes 30 s).
 BalanceSettings validBalanceSettings(BalanceSettings settings);
 
+// Whether a frame has values: none (no reading), starting (readings come, and the damping takes
+// the mean of the first of them), or live.
+enum class ReadingState { None, Starting, Live };
+// Why there is no reading: none has come yet, the instrument's port is closed (the device went
+// away, or could not be opened), or the port is open and nothing comes.
+enum class NoReadingCause { NotYet, PortClosed, NothingReceived };
+
 struct BalanceFrame {
-    bool hasReading = false;
+    ReadingState reading = ReadingState::None;
+    NoReadingCause cause = NoReadingCause::NotYet;  // while there is no reading
+    bool hasReading() const { return reading == ReadingState::Live; }
     double left = 0;  // Pa, damped
     double right = 0;
     double difference = 0;  // left - right
+    double rpm = 0;         // damped
     std::optional<double> percent;
     double range = 0;  // half the bar, Pa
     double tolerance = 0;
@@ -43,6 +53,7 @@ struct BalanceFrame {
     bool settled = false;
     std::optional<double> holdMinimum;
     std::optional<double> holdMaximum;
+    bool operator==(const BalanceFrame&) const = default;
 };
 
 class BalanceModel {
@@ -53,9 +64,9 @@ public:
 
     // A decoded reading at a time (seconds, never decreasing).
     void addReading(double timeSeconds, int32_t left, int32_t right, int32_t rpm);
-    // The read-outs were blanked: no reading any more.
-    void noReading(double timeSeconds);
-    // Clears the hold and lets the damped values take the next reading as it is.
+    // The read-outs were blanked: no reading any more, for the cause.
+    void noReading(double timeSeconds, NoReadingCause cause);
+    // Clears the hold and starts the damping afresh, from the mean of the readings that follow.
     void reset();
 
     const BalanceFrame& frame() const { return frame_; }
@@ -64,11 +75,12 @@ public:
 
 private:
     void restartFilters();
+    void clearValues();
 
     BalanceSettings settings_;
-    ExponentialFilter left_;
-    ExponentialFilter right_;
-    ExponentialFilter rpm_;
+    DampedValue left_;
+    DampedValue right_;
+    DampedValue rpm_;
     AutoRange range_;
     ToleranceState tolerance_;
     SettledMark settled_;

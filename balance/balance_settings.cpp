@@ -39,3 +39,11 @@ QByteArray loadBalanceGeometry() {
 void saveBalanceGeometry(const QByteArray& geometry) {
     QSettings(balanceSettingsPath(), QSettings::IniFormat).setValue("geometry", geometry);
 }
+
+bool loadBalanceViewOpen() {
+    return QSettings(balanceSettingsPath(), QSettings::IniFormat).value("open", false).toBool();
+}
+
+void saveBalanceViewOpen(bool open) {
+    QSettings(balanceSettingsPath(), QSettings::IniFormat).setValue("open", open);
+}

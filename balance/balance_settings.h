@@ -11,6 +11,9 @@ QString balanceSettingsPath();
 // The stored choices, each one that is missing or not valid replaced by its default.
 BalanceSettings loadBalanceSettings();
 void saveBalanceSettings(const BalanceSettings& settings);
+// Whether the view was open when the program last ended: it opens again at the start.
+bool loadBalanceViewOpen();
+void saveBalanceViewOpen(bool open);
 // The window's place and size, empty when none is stored.
 QByteArray loadBalanceGeometry();
 void saveBalanceGeometry(const QByteArray& geometry);

@@ -1,36 +1,78 @@
 #include "balance/balance_text.h"
 
+#include <cmath>
+
 namespace {
 
-std::string holdText(const std::optional<double>& value, PressureUnit unit) {
-    return value ? pressureText(*value, unit) : NoBalanceText;
+std::string holdText(const char* name, const std::optional<double>& value, PressureUnit unit) {
+    return std::string(name) + (value ? pressureText(*value, unit) : NoBalanceText);
+}
+
+std::string stateText(ShownState state) {
+    switch (state) {
+        case ShownState::NoData:
+            return NoDataText;
+        case ShownState::Starting:
+            return "";
+        case ShownState::Within:
+            return WithinToleranceText;
+        case ShownState::Out:
+            return OutOfToleranceText;
+        case ShownState::Paused:
+            return PausedText;
+    }
+    return "";
+}
+
+std::string causeText(NoReadingCause cause) {
+    switch (cause) {
+        case NoReadingCause::NotYet:
+            return NotYetText;
+        case NoReadingCause::PortClosed:
+            return PortClosedText;
+        case NoReadingCause::NothingReceived:
+            return NothingReceivedText;
+    }
+    return "";
 }
 
 }  // namespace
 
-BalanceTexts balanceTexts(const BalanceFrame& frame, PressureUnit unit) {
+ShownState ShownFrame::state() const {
+    if (paused) {
+        return ShownState::Paused;
+    }
+    switch (values.reading) {
+        case ReadingState::None:
+            return ShownState::NoData;
+        case ReadingState::Starting:
+            return ShownState::Starting;
+        case ReadingState::Live:
+            break;
+    }
+    return values.withinTolerance ? ShownState::Within : ShownState::Out;
+}
+
+bool ShownFrame::settled() const {
+    return !paused && values.hasReading() && values.settled;
+}
+
+BalanceTexts balanceTexts(const ShownFrame& frame, PressureUnit unit) {
+    const BalanceFrame& values = frame.values;
     BalanceTexts texts;
-    texts.holdMinimum = holdText(frame.holdMinimum, unit);
-    texts.holdMaximum = holdText(frame.holdMaximum, unit);
-    texts.tolerance = toleranceText(frame);
-    texts.settled = settledText(frame);
-    if (!frame.hasReading) {
+    texts.holdMinimum = holdText("min ", values.holdMinimum, unit);
+    texts.holdMaximum = holdText("max ", values.holdMaximum, unit);
+    texts.state = stateText(frame.state());
+    texts.settled = frame.settled() ? SettledText : "";
+    texts.cause = frame.state() == ShownState::NoData ? causeText(values.cause) : "";
+    if (!values.hasReading()) {
         texts.difference = NoBalanceText;
         texts.percent = NoBalanceText;
+        texts.rpm = NoBalanceText;
         return texts;
     }
-    texts.difference = pressureText(frame.difference, unit);
-    texts.percent = percentText(frame.percent);
+    texts.difference = pressureText(values.difference, unit);
+    texts.percent = values.percent ? percentText(values.percent) + PercentOfText : NoBalanceText;
+    texts.rpm = std::to_string(std::lround(values.rpm)) + " rpm";
     return texts;
-}
-
-std::string toleranceText(const BalanceFrame& frame) {
-    if (!frame.hasReading) {
-        return NoBalanceText;
-    }
-    return frame.withinTolerance ? WithinToleranceText : OutOfToleranceText;
-}
-
-std::string settledText(const BalanceFrame& frame) {
-    return frame.hasReading && frame.settled ? SettledText : "";
 }

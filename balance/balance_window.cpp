@@ -1,22 +1,24 @@
 #include "balance/balance_window.h"
 
 #include <qcustomplot.h>
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
 #include "balance/units.h"
+#include "link/announcement.h"
 
 namespace {
 
@@ -46,10 +48,30 @@ void setFontPixels(QWidget* widget, int pixels, bool bold) {
 
 // A label of a fixed size, room for its widest text: a new text then repaints only the label,
 // where a label free to grow would have the whole window laid out anew for each value.
-void fitLabel(QLabel* label, int pixels, bool bold, const QString& widest) {
+void fitLabel(QLabel* label, int pixels, bool bold, const QStringList& texts) {
     setFontPixels(label, pixels, bold);
     QFontMetrics metrics = label->fontMetrics();
-    label->setFixedSize(metrics.horizontalAdvance(widest) + 4, metrics.height());
+    int widest = 0;
+    for (const QString& text : texts) {
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    label->setFixedSize(widest + 4, std::max(metrics.height(), label->minimumSizeHint().height()));
+}
+
+QStringList utf8Texts(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* text : texts) {
+        list << QString::fromUtf8(text);
+    }
+    return list;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    if (widget->palette().color(QPalette::WindowText) != colour) {
+        QPalette look = widget->palette();
+        look.setColor(QPalette::WindowText, colour);
+        widget->setPalette(look);
+    }
 }
 
 void setText(QLabel* label, const QString& text) {
@@ -78,16 +100,17 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     : QWidget(owner, Qt::Window), model_(loadBalanceSettings()), opened_(Clock::now()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(BalanceWindowTitle));
-    setMinimumSize(480, 360);
     createDisplay();
     createGraph();
     createControls();
-    createShortcuts();
+    takeKeysFromEveryControl();
     showSettings();
-    resize(720, 540);
+    setMinimumSize(QSize(leastWidth(), LeastHeight).expandedTo(layout()->minimumSize()));
     if (!restoreGeometry(loadBalanceGeometry())) {
-        placeBeside(owner);
+        placeFirstTime(owner);
     }
+    fitFonts();
+    bar->setFocus();  // no input field takes the view's keys at the start
     frameTimer_.setInterval(3 * 1000 / (2 * FramesPerSecond));
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &BalanceWindow::drawFrame);
@@ -96,40 +119,59 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     drawFrame();
 }
 
+// Ended with the program while it is open, it opens again at the next start, where it was.
 BalanceWindow::~BalanceWindow() {
+    if (isVisible()) {
+        saveBalanceGeometry(saveGeometry());
+    }
     if (RegisteredReadingObserver == this) {
         RegisteredReadingObserver = nullptr;
     }
 }
 
-// First opened, the view goes to the right of the main window where the screen has room for it,
-// so that both are seen at once.
-void BalanceWindow::placeBeside(QWidget* owner) {
-    if (owner == nullptr || owner->screen() == nullptr) {
+// First opened, the view takes about two thirds of the screen, to the right of the main window
+// where the screen has room for it, so that both are seen at once, else in the screen's middle.
+void BalanceWindow::placeFirstTime(QWidget* owner) {
+    QScreen* screen = owner != nullptr && owner->screen() != nullptr
+                          ? owner->screen()
+                          : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
         return;
     }
-    QRect screen = owner->screen()->availableGeometry();
-    QPoint place = owner->frameGeometry().topRight() + QPoint(8, 0);
-    if (screen.contains(QRect(place, frameGeometry().size()))) {
-        move(place);
+    QRect room = screen->availableGeometry();
+    resize((room.size() * 2 / 3).expandedTo(minimumSize()));
+    QRect beside(owner != nullptr ? owner->frameGeometry().topRight() + QPoint(8, 0) : QPoint(),
+                 frameGeometry().size());
+    if (owner != nullptr && room.contains(beside)) {
+        move(beside.topLeft());
+    } else {
+        move(room.center() - rect().center());
     }
 }
 
 void BalanceWindow::createDisplay() {
     bar = new BalanceBar(this);
+    bar->setFocusPolicy(Qt::ClickFocus);
+    stateSign = new StateSign(this);
     differenceDigits = new BigDigitsLabel(QString::fromUtf8("rozdíl L - P"), this);
+    // Narrow digits, so that large ones fit a window of any common shape: Liberation Sans (the
+    // face with Arial's metrics that the package depends on) rather than the wide default face.
+    QFont narrow = differenceDigits->font();
+    narrow.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    differenceDigits->setFont(narrow);
     percentDigits = new ValueLabel(QString::fromUtf8("rozdíl v procentech průměru"), this);
     toleranceMark = new ValueLabel(QString::fromUtf8("tolerance"), this);
     settledMark = new ValueLabel(QString::fromUtf8("ustálení"), this);
+    noReadingCause = new ValueLabel(QString::fromUtf8("příčina"), this);
     holdMinimum = new ValueLabel(QString::fromUtf8("minimum rozdílu"), this);
     holdMaximum = new ValueLabel(QString::fromUtf8("maximum rozdílu"), this);
-    QPalette settledLook = settledMark->palette();
-    settledLook.setColor(QPalette::WindowText, BalanceBar::WithinColor);
-    settledMark->setPalette(settledLook);
+    rpmDigits = new ValueLabel(QString::fromUtf8("otáčky"), this);
+    differenceDigits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void BalanceWindow::createGraph() {
     graph = new QCustomPlot(this);
+    graph->setFocusPolicy(Qt::ClickFocus);
     graph->setAccessibleName(QString::fromUtf8("průběh L, P a rozdílu"));
     graph->setNotAntialiasedElements(QCP::aeAll);  // cheaper, and sharp enough for lines
     graph->setPlottingHint(QCP::phFastPolylines);
@@ -138,7 +180,19 @@ void BalanceWindow::createGraph() {
     graph->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     differenceRect_ = new QCPAxisRect(graph);
     graph->plotLayout()->addElement(1, 0, differenceRect_);
-    graph->plotLayout()->setRowStretchFactor(1, 0.6);
+    // The legend in a row of its own above the curves, where it covers none of them.
+    graph->axisRect(0)->insetLayout()->take(graph->legend);
+    graph->plotLayout()->insertRow(0);
+    graph->plotLayout()->addElement(0, 0, graph->legend);
+    graph->plotLayout()->setRowStretchFactors({0.001, 1, 1});
+    graph->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    graph->legend->setBorderPen(Qt::NoPen);
+    graph->legend->setMargins(QMargins(0, 0, 0, 0));
+    // Each panel needs little height to show its curves: the least window keeps more for the
+    // digits.
+    for (QCPAxisRect* panel : {graph->axisRect(0), differenceRect_}) {
+        panel->setMinimumSize(50, 30);
+    }
     auto* margins = new QCPMarginGroup(graph);
     graph->axisRect(0)->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
     differenceRect_->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
@@ -163,8 +217,18 @@ void BalanceWindow::createGraph() {
     differenceGraph_->setName(QStringLiteral("L - P"));
     differenceGraph_->setPen(curvePen(QColor(0, 130, 0), 2));
     graph->legend->setVisible(true);
-    graph->legend->setBrush(QColor(255, 255, 255, 190));  // the curves show through
-    graph->axisRect(0)->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    graph->legend->setBrush(Qt::NoBrush);
+    toleranceBand_ = new QCPItemRect(graph);
+    toleranceBand_->setLayer(QStringLiteral("background"));
+    toleranceBand_->setClipAxisRect(differenceRect_);
+    toleranceBand_->setPen(Qt::NoPen);
+    toleranceBand_->setBrush(QColor(205, 228, 245));  // as the band of the bar
+    for (QCPItemPosition* corner : {toleranceBand_->topLeft, toleranceBand_->bottomRight}) {
+        corner->setAxes(time, difference);
+        corner->setAxisRect(differenceRect_);
+        corner->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        corner->setTypeY(QCPItemPosition::ptPlotCoords);
+    }
 }
 
 void BalanceWindow::createControls() {
@@ -217,19 +281,31 @@ void BalanceWindow::createControls() {
     buttons->addWidget(pauseButton);
     controls->addLayout(buttons, 0, 6, 2, 1);
 
-    auto* marks = new QVBoxLayout;
-    for (ValueLabel* mark : {percentDigits, toleranceMark, settledMark, holdMaximum, holdMinimum}) {
-        marks->addWidget(mark);
+    keysLine = new QLabel(QString::fromUtf8(BalanceKeysText), this);
+    keysLine->setForegroundRole(QPalette::PlaceholderText);  // quiet: a reminder, not a value
+    auto* state = new QHBoxLayout;
+    state->addWidget(stateSign);
+    state->addWidget(toleranceMark);
+    state->addStretch(1);
+    state->addWidget(noReadingCause);
+    state->addWidget(settledMark);
+    auto* digits = new QHBoxLayout;
+    digits->addStretch(1);
+    digits->addWidget(differenceDigits);
+    digits->addStretch(1);
+    auto* values = new QHBoxLayout;
+    for (ValueLabel* value : {percentDigits, holdMaximum, holdMinimum, rpmDigits}) {
+        values->addWidget(value);
+        values->addStretch(1);
     }
-    auto* readout = new QHBoxLayout;
-    readout->addStretch(1);
-    readout->addWidget(differenceDigits);
-    readout->addLayout(marks);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(bar, 2);
-    layout->addLayout(readout, 3);
+    layout->addWidget(bar, 1);
+    layout->addLayout(state);
+    layout->addLayout(digits);
+    layout->addLayout(values);
     layout->addWidget(graph, 6);
     layout->addLayout(controls);
+    layout->addWidget(keysLine);
 
     connect(damping, &QDoubleSpinBox::valueChanged, this, &BalanceWindow::chooseSettings);
     connect(tolerance, &QDoubleSpinBox::valueChanged, this, &BalanceWindow::chooseTolerance);
@@ -241,14 +317,55 @@ void BalanceWindow::createControls() {
     connect(pauseButton, &QPushButton::toggled, this, &BalanceWindow::togglePaused);
 }
 
-void BalanceWindow::createShortcuts() {
-    auto shortcut = [this](QKeySequence keys, auto action) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
-    };
-    shortcut(QKeySequence(Qt::Key_R), &BalanceWindow::reset);
-    shortcut(QKeySequence(Qt::Key_Space), [this] { pauseButton->toggle(); });
-    shortcut(QKeySequence(Qt::Key_F11), &BalanceWindow::toggleFullScreen);
-    shortcut(QKeySequence(Qt::Key_Escape), &QWidget::close);
+// The view's keys act from any of its controls: they reach the window before the control with
+// the focus, which would otherwise take R and Space as text, a press or a toggle. None of them is
+// a digit or Enter, which a spin box being edited keeps.
+void BalanceWindow::takeKeysFromEveryControl() {
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
+}
+
+bool BalanceWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && actOnKey(static_cast<const QKeyEvent&>(*event))) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// True when the key is one of the view's; a key held down acts once.
+bool BalanceWindow::actOnKey(const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    std::function<void()> action;
+    switch (key.key()) {
+        case Qt::Key_R:
+            action = [this] { reset(); };
+            break;
+        case Qt::Key_Space:
+            action = [this] { pauseButton->toggle(); };
+            break;
+        case Qt::Key_F11:
+            action = [this] { toggleFullScreen(); };
+            break;
+        case Qt::Key_Escape:  // full screen is left first; only a window is closed
+            action = [this] {
+                if (isFullScreen()) {
+                    showNormal();
+                } else {
+                    close();
+                }
+            };
+            break;
+        default:
+            return false;
+    }
+    if (!key.isAutoRepeat()) {
+        action();
+    }
+    return true;
 }
 
 // The controls show the model's settings; setting them does not count as a choice.
@@ -315,18 +432,22 @@ void BalanceWindow::applySettings(const BalanceSettings& chosen) {
     showSettings();
     if (chosen.unit != formerUnit) {
         rebuildGraph();
+        fitFonts();
     }
-    redraw_ = true;
+    policy_.drawAll();
 }
 
 void BalanceWindow::reset() {
     model_.reset();
-    redraw_ = true;
+    policy_.drawAll();
 }
 
+// Paused, the view shows what it showed, as paused; going on, it draws everything anew.
 void BalanceWindow::togglePaused(bool paused) {
     pauseButton->setText(paused ? QString::fromUtf8("Pokračovat") : QStringLiteral("Pozastavit"));
-    redraw_ = true;
+    shown_.paused = paused;
+    showTexts();
+    policy_.drawAll();
     updateTimer();
 }
 
@@ -344,14 +465,15 @@ void BalanceWindow::readingDecoded(const Reading& reading) {
     // A frame that is due is drawn in the wake-up that brought the reading, which spares the
     // frame timer's own; the timer, set to half a frame later, draws only when readings pause
     // (and while a flood of readings keeps it from firing, frames still come from here).
-    if (repainting() && now - lastDrawn_ >= 1.0 / FramesPerSecond) {
+    if (repainting() && policy_.frameDue(now)) {
         drawFrame();
         frameTimer_.start();
     }
 }
 
-void BalanceWindow::readingsBlanked() {
-    model_.noReading(secondsNow());
+void BalanceWindow::readingsBlanked(bool linkOpen) {
+    model_.noReading(secondsNow(),
+                     linkOpen ? NoReadingCause::NothingReceived : NoReadingCause::PortClosed);
 }
 
 double BalanceWindow::secondsNow() const {
@@ -360,7 +482,8 @@ double BalanceWindow::secondsNow() const {
 
 void BalanceWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    redraw_ = true;
+    saveBalanceViewOpen(true);
+    policy_.drawAll();
     updateTimer();
 }
 
@@ -372,7 +495,7 @@ void BalanceWindow::hideEvent(QHideEvent* event) {
 void BalanceWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        redraw_ = true;
+        policy_.drawAll();
         updateTimer();
     }
 }
@@ -386,6 +509,7 @@ void BalanceWindow::resizeEvent(QResizeEvent* event) {
 // later: an open in between makes a new one.
 void BalanceWindow::closeEvent(QCloseEvent* event) {
     saveBalanceGeometry(saveGeometry());
+    saveBalanceViewOpen(false);
     if (RegisteredReadingObserver == this) {
         RegisteredReadingObserver = nullptr;
     }
@@ -395,16 +519,62 @@ void BalanceWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// The digits grow with the window: at full screen on 1080 lines about 170 px high, readable from
-// a few metres; each label has room for its widest text.
+// The digits grow with the window, their height at least a fifth of the window's (at full screen
+// on 1080 lines about 220 px high, readable from a few metres), as far as the width lets the
+// widest text of the unit fit; the state as large as the room beside the sign allows; each label
+// has room for its widest text.
 void BalanceWindow::fitFonts() {
-    int digits = std::clamp(std::min(height() * 16 / 100, width() * 9 / 100), 28, 400);
-    fitLabel(differenceDigits, digits, true, QStringLiteral("-888.88 mmHg"));
-    fitLabel(percentDigits, digits * 2 / 5, true, QStringLiteral("-888.8 %"));
-    fitLabel(toleranceMark, std::max(13, digits / 4), true, QString::fromUtf8(OutOfToleranceText));
-    fitLabel(settledMark, std::max(13, digits / 4), true, QString::fromUtf8(SettledText));
-    fitLabel(holdMinimum, std::max(12, digits / 5), false, QStringLiteral("min -888.88 mmHg"));
-    fitLabel(holdMaximum, std::max(12, digits / 5), false, QStringLiteral("max -888.88 mmHg"));
+    QString widest = qText(pressureText(-99999, model_.settings().unit));
+    int digits = std::min(digitsForHeight(height()), digitsForWidth(width(), widest));
+    fitLabel(differenceDigits, digits, true, {widest});
+    differenceDigits->fitHeightTo(widest);
+    int state = std::max(14, digits * 3 / 10);
+    fitLabel(toleranceMark, state, true,
+             utf8Texts({WithinToleranceText, OutOfToleranceText, PausedText, NoDataText}));
+    stateSign->setFixedSize(toleranceMark->height(), toleranceMark->height());
+    fitLabel(settledMark, state * 3 / 4, true, utf8Texts({SettledText}));
+    fitLabel(noReadingCause, state / 2, false,
+             utf8Texts({NotYetText, PortClosedText, NothingReceivedText}));
+    int small = std::max(12, digits / 7);
+    fitLabel(percentDigits, small, true,
+             {QStringLiteral("-888.8 %") + QString::fromUtf8(PercentOfText)});
+    fitLabel(holdMaximum, small, false, {QStringLiteral("max ") + widest});
+    fitLabel(holdMinimum, small, false, {QStringLiteral("min ") + widest});
+    fitLabel(rpmDigits, small, false, {QStringLiteral("88888 rpm")});
+}
+
+// The least font size whose digits are DigitsShareOfHeight of the height.
+int BalanceWindow::digitsForHeight(int windowHeight) const {
+    QFont font = differenceDigits->font();
+    font.setBold(true);
+    auto digitHeight = [&font](int pixels) {
+        font.setPixelSize(pixels);
+        return QFontMetrics(font).tightBoundingRect(QStringLiteral("0")).height();
+    };
+    int wanted = static_cast<int>(std::ceil(DigitsShareOfHeight * windowHeight));
+    int pixels = std::max(12, wanted * 100 / std::max(1, digitHeight(100)));
+    while (digitHeight(pixels) < wanted) {
+        ++pixels;
+    }
+    return pixels;
+}
+
+// The largest font size at which the text fits the window's width.
+int BalanceWindow::digitsForWidth(int windowWidth, const QString& widest) const {
+    QFont font = differenceDigits->font();
+    font.setBold(true);
+    font.setPixelSize(100);
+    double advance = QFontMetricsF(font).horizontalAdvance(widest) + 4;
+    return std::max(12, static_cast<int>((windowWidth - 2 * SideRoom) * 100 / advance));
+}
+
+// The least width at which the digits of the least height fit; the controls may need more.
+int BalanceWindow::leastWidth() const {
+    QString widest = qText(pressureText(-99999, model_.settings().unit));
+    QFont font = differenceDigits->font();
+    font.setBold(true);
+    font.setPixelSize(digitsForHeight(LeastHeight));
+    return QFontMetrics(font).horizontalAdvance(widest) + 4 + 2 * SideRoom;
 }
 
 void BalanceWindow::updateTimer() {
@@ -416,53 +586,60 @@ void BalanceWindow::updateTimer() {
     }
 }
 
-// One frame: the bar and the marks, and GraphsPerSecond times a second the values and the graph,
-// from the model as it is now. Skipped while nothing new has come, except every QuietFrameSeconds
-// so that the graph moves on, and when the values and the graph are due to catch up with the bar.
+// One frame, as the policy plans it from the model as it is now.
 void BalanceWindow::drawFrame() {
     double now = secondsNow();
-    bool fresh = model_.history().added() != drawnEntries_;
-    bool graphDue = now - lastGraphDrawn_ >= 1.0 / GraphsPerSecond;
-    if (!fresh && !redraw_ && !(graphDue && graphBehind_) && now - lastDrawn_ < QuietFrameSeconds) {
+    ShownFrame frame{model_.frame(), paused()};
+    // The state, the settled mark and why there is no reading: a change of any of them is shown
+    // with the texts at once.
+    int look = static_cast<int>(frame.state()) * 8 + frame.settled() * 4 +
+               static_cast<int>(frame.values.cause);
+    DrawPlan plan = policy_.plan(now, model_.readings(), look);
+    if (!plan.bar) {
         return;
     }
-    graphDirty_ = graphDirty_ || redraw_;
-    redraw_ = false;
-    lastDrawn_ = now;
     ++frames_;
     readingsInBar_ = model_.readings();
-    bar->display(model_.frame(), model_.settings().unit);
-    showMarks();  // every frame: a mark goes out with the bar, and redraws only when it does
+    bar->display(frame.values, model_.settings().unit);
     addNewSamplesToGraph(now);
-    if (!graphDue && !graphDirty_) {
-        graphBehind_ = true;
-        return;
+    if (plan.texts) {
+        shown_ = frame;
+        showTexts();
     }
-    graphDirty_ = false;
-    graphBehind_ = false;
-    lastGraphDrawn_ = now;
-    showValues();
-    setGraphRanges(now);
-    graph->replot(QCustomPlot::rpQueuedRefresh);  // painted with the frame's repaint
+    if (plan.graph) {
+        setGraphRanges(now);
+        graph->replot(QCustomPlot::rpQueuedRefresh);  // painted with the frame's repaint
+    }
 }
 
-void BalanceWindow::showValues() {
-    BalanceTexts texts = balanceTexts(model_.frame(), model_.settings().unit);
+void BalanceWindow::showTexts() {
+    BalanceTexts texts = balanceTexts(shown_, model_.settings().unit);
     setText(differenceDigits, QString::fromStdString(texts.difference));
     setText(percentDigits, QString::fromStdString(texts.percent));
-    setText(holdMaximum, QStringLiteral("max ") + QString::fromStdString(texts.holdMaximum));
-    setText(holdMinimum, QStringLiteral("min ") + QString::fromStdString(texts.holdMinimum));
+    setText(holdMaximum, QString::fromStdString(texts.holdMaximum));
+    setText(holdMinimum, QString::fromStdString(texts.holdMinimum));
+    setText(rpmDigits, QString::fromStdString(texts.rpm));
+    stateSign->display(shown_);
+    showStateColours();
+    showAnnounced(toleranceMark, QString::fromStdString(texts.state));
+    // The two share the room beside the state: never both are shown.
+    showAnnounced(settledMark, QString::fromStdString(texts.settled));
+    settledMark->setVisible(!settledMark->text().isEmpty());
+    setText(noReadingCause, QString::fromStdString(texts.cause));
+    noReadingCause->setVisible(!noReadingCause->text().isEmpty());
 }
 
-void BalanceWindow::showMarks() {
-    setText(settledMark, QString::fromStdString(settledText(model_.frame())));
-    QString state = QString::fromStdString(toleranceText(model_.frame()));
-    setText(toleranceMark, state);
-    if (state != toleranceShown_) {
-        toleranceShown_ = state;
-        QAccessibleEvent announcement(toleranceMark, QAccessible::Alert);
-        QAccessible::updateAccessibility(&announcement);
+// The state in the bar's colours; the digits grey while they are not live.
+void BalanceWindow::showStateColours() {
+    ShownState state = shown_.state();
+    QColor stateColour = palette().color(QPalette::WindowText);
+    if (state == ShownState::Within || state == ShownState::Out) {
+        stateColour = state == ShownState::Within ? BalanceBar::WithinColor : BalanceBar::OutColor;
     }
+    setTextColour(toleranceMark, stateColour);
+    setTextColour(differenceDigits, state == ShownState::Paused
+                                        ? palette().color(QPalette::PlaceholderText)
+                                        : palette().color(QPalette::WindowText));
 }
 
 void BalanceWindow::addNewSamplesToGraph(double now) {
@@ -509,8 +686,11 @@ void BalanceWindow::setGraphRanges(double now) {
             paddedRange(extent.lowestPressure / perUnit, extent.highestPressure / perUnit, least));
         graph->yAxis2->setRange(0, std::max(1000.0, extent.highestRpm * 1.1));
     }
-    double difference = std::max(extent.largestDifference * 1.1, settings.tolerancePascals);
+    // The tolerance band takes at most the middle half of the L - P graph.
+    double difference = std::max(extent.largestDifference * 1.1, 2 * settings.tolerancePascals);
     differenceRect_->axis(QCPAxis::atLeft)->setRange(-difference / perUnit, difference / perUnit);
+    toleranceBand_->topLeft->setCoords(0, settings.tolerancePascals / perUnit);
+    toleranceBand_->bottomRight->setCoords(1, -settings.tolerancePascals / perUnit);
 }
 
 BalanceWindow* openBalanceWindow(QWidget* owner, bool activate) {

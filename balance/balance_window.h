@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -12,36 +14,38 @@
 
 #include "balance/balance_bar.h"
 #include "balance/balance_model.h"
+#include "balance/balance_text.h"
+#include "balance/draw_policy.h"
+#include "balance/state_sign.h"
 #include "balance/value_label.h"
 #include "link/reading_observer.h"
 
 class QCustomPlot;
 class QCPGraph;
 class QCPAxisRect;
-class QCPItemStraightLine;
+class QCPItemRect;
 
 class BalanceWindow : public QWidget, public ReadingObserver {
     Q_OBJECT
 
 public:
-    // Frames a second of the bar: smooth enough for a bar that follows a screw being turned, and
-    // few enough that the view adds little to what the program costs.
-    static constexpr int FramesPerSecond = 25;
-    // The digits and the graph are drawn 2.5 times a second, as a meter's digits change: faster
-    // they cannot be read. At 30 s across the window the graph moves a few pixels a step, and one
-    // drawing of it costs as much as a second of bar frames.
-    static constexpr double GraphsPerSecond = 2.5;
-    // While nothing new comes, the graph still moves on, this often.
-    static constexpr double QuietFrameSeconds = 1;
+    static constexpr int FramesPerSecond = DrawPolicy::FramesPerSecond;
+    // The digits' height (of a digit) is at least this share of the window's height.
+    static constexpr double DigitsShareOfHeight = 0.21;
+    // The least height at which nothing is cut: the graph keeps room for its axes. The least
+    // width is the one the digits of that height need, or the controls.
+    static constexpr int LeastHeight = 560;
 
     // A window of its own, closed with the owner.
     explicit BalanceWindow(QWidget* owner);
     ~BalanceWindow() override;
 
     void readingDecoded(const Reading& reading) override;
-    void readingsBlanked() override;
+    void readingsBlanked(bool linkOpen) override;
 
     const BalanceModel& model() const { return model_; }
+    // What the view shows: the frame its texts were last drawn from.
+    const ShownFrame& shown() const { return shown_; }
     bool paused() const { return pauseButton->isChecked(); }
     // Whether the repaint timer runs: not while paused, hidden or minimised.
     bool repainting() const { return frameTimer_.isActive(); }
@@ -49,12 +53,15 @@ public:
     uint64_t frames() const { return frames_; }
 
     BalanceBar* bar;
-    ValueLabel* differenceDigits;
+    StateSign* stateSign;
+    BigDigitsLabel* differenceDigits;
     ValueLabel* percentDigits;
     ValueLabel* toleranceMark;
     ValueLabel* settledMark;
+    ValueLabel* noReadingCause;
     ValueLabel* holdMinimum;
     ValueLabel* holdMaximum;
+    ValueLabel* rpmDigits;
     QCustomPlot* graph;
     QDoubleSpinBox* damping;
     QComboBox* span;
@@ -64,6 +71,7 @@ public:
     QCheckBox* rpmCurve;
     QPushButton* resetButton;
     QPushButton* pauseButton;
+    QLabel* keysLine;
 
 signals:
     // The bar has been painted showing every reading up to this count.
@@ -75,15 +83,17 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    void placeBeside(QWidget* owner);
+    void placeFirstTime(QWidget* owner);
     void createDisplay();
     void createGraph();
     void createControls();
-    void createShortcuts();
+    void takeKeysFromEveryControl();
+    bool actOnKey(const QKeyEvent& key);
     void showSettings();
     void chooseSettings();
     void chooseTolerance();
@@ -93,11 +103,15 @@ private:
     void togglePaused(bool paused);
     void toggleFullScreen();
     void fitFonts();
+    int digitsForHeight(int windowHeight) const;
+    int digitsForWidth(int windowWidth, const QString& widest) const;
+    int leastWidth() const;
+    static constexpr int SideRoom = 20;  // the layout's margins each side
     void updateTimer();
     double secondsNow() const;
     void drawFrame();
-    void showValues();
-    void showMarks();
+    void showTexts();
+    void showStateColours();
     void addNewSamplesToGraph(double now);
     void setGraphRanges(double now);
     void rebuildGraph();
@@ -105,20 +119,17 @@ private:
     BalanceModel model_;
     Clock::time_point opened_;
     QTimer frameTimer_;
+    DrawPolicy policy_;
+    ShownFrame shown_;
     uint64_t frames_ = 0;
     uint64_t drawnEntries_ = 0;
     uint64_t readingsInBar_ = 0;
-    double lastDrawn_ = -1e9;
-    double lastGraphDrawn_ = -1e9;
-    bool graphBehind_ = false;  // the bar shows readings that the values and the graph do not yet
-    bool redraw_ = true;
-    bool graphDirty_ = true;
-    QString toleranceShown_;
     QCPAxisRect* differenceRect_ = nullptr;
     QCPGraph* leftGraph_ = nullptr;
     QCPGraph* rightGraph_ = nullptr;
     QCPGraph* differenceGraph_ = nullptr;
     QCPGraph* rpmGraph_ = nullptr;
+    QCPItemRect* toleranceBand_ = nullptr;
 };
 
 // Opens the balance view, or brings the open one forward. Without activate it is shown without

@@ -21,6 +21,29 @@ private:
     double lastTime_ = 0;
 };
 
+// A damped value that starts from the mean of its first readings: after a restart the readings
+// of the time constant (at most MostStartSeconds) are averaged, with no value meanwhile, and the
+// exponential filter starts from their mean, so that no single noisy reading is taken as the
+// start. Undamped (a time constant of 0), every value passes at once.
+class DampedValue {
+public:
+    static constexpr double MostStartSeconds = 0.5;
+
+    explicit DampedValue(double timeConstantSeconds);
+    void setTimeConstant(double seconds);
+    std::optional<double> update(double value, double timeSeconds);
+    void restart();
+    std::optional<double> value() const { return filter_.value(); }
+    double startSeconds() const { return startSeconds_; }
+
+private:
+    ExponentialFilter filter_;
+    double startSeconds_;
+    double sum_ = 0;
+    int count_ = 0;
+    double firstTime_ = 0;
+};
+
 // The smallest and the largest value since the last reset.
 class MinMaxHold {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 ToleranceState::ToleranceState(double band) : band_(band) {}
 
@@ -24,10 +25,14 @@ void ToleranceState::restart() {
     within_.reset();
 }
 
-SettledMark::SettledMark(double band, double seconds) : band_(band), seconds_(seconds) {}
+SettledMark::SettledMark(double tolerance, double settleSeconds, double dampingSeconds)
+    : tolerance_(tolerance),
+      seconds_(settleSeconds),
+      damped_(std::max(dampingSeconds, LeastDampingSeconds)),
+      level_(LevelSeconds) {}
 
-void SettledMark::setBand(double band) {
-    band_ = band;
+void SettledMark::setTolerance(double tolerance) {
+    tolerance_ = tolerance;
     restart();
 }
 
@@ -36,30 +41,99 @@ void SettledMark::setSeconds(double seconds) {
     restart();
 }
 
-void SettledMark::startStretch(double value, double timeSeconds) {
-    started_ = true;
-    since_ = timeSeconds;
-    low_ = value;
-    high_ = value;
+void SettledMark::setDamping(double seconds) {
+    damped_.setTimeConstant(std::max(seconds, LeastDampingSeconds));
+    restart();
 }
 
-bool SettledMark::update(double value, double timeSeconds) {
-    if (!started_) {
-        startStretch(value, timeSeconds);
+// The change over the settling time of the line that fits the damped difference best.
+double SettledMark::drift() const {
+    double meanTime = 0;
+    double meanValue = 0;
+    for (const auto& [time, value] : window_) {
+        meanTime += time;
+        meanValue += value;
     }
-    double low = std::min(low_, value);
-    double high = std::max(high_, value);
-    if (high - low > band_) {
-        startStretch(value, timeSeconds);
-    } else {
-        low_ = low;
-        high_ = high;
+    meanTime /= static_cast<double>(window_.size());
+    meanValue /= static_cast<double>(window_.size());
+    double spread = 0;
+    double together = 0;
+    for (const auto& [time, value] : window_) {
+        spread += (time - meanTime) * (time - meanTime);
+        together += (time - meanTime) * (value - meanValue);
     }
-    settled_ = timeSeconds - since_ >= seconds_;
+    return spread > 0 ? together / spread * seconds_ : 0;
+}
+
+// Whether the readings have moved away from their level by more than their noise explains.
+bool SettledMark::moving(double difference, double timeSeconds) {
+    std::optional<double> level = level_.update(difference, timeSeconds);
+    if (!level) {
+        return false;
+    }
+    double departure = difference - *level;
+    // The noise's variance: the mean of the first squares, then an exponential average.
+    double share = 1.0 / ++noiseCount_;
+    if (noiseTime_) {
+        share = std::max(share, 1 - std::exp(-(timeSeconds - *noiseTime_) / NoiseSeconds));
+    }
+    noiseTime_ = timeSeconds;
+    variance_ += share * (departure * departure - variance_);
+    double noise = std::max(std::sqrt(variance_), 1.0);
+    double slack = std::max(Slack * noise, LeastSlackShare * tolerance_);
+    // Held just above the alarm, a sum falls back below it soon after the readings are calm.
+    double most = 1.1 * MovingSum;
+    above_ = std::clamp(above_ + (departure - slack) / noise, 0.0, most);
+    below_ = std::clamp(below_ + (-departure - slack) / noise, 0.0, most);
+    return above_ > MovingSum || below_ > MovingSum;
+}
+
+bool SettledMark::update(double difference, double timeSeconds) {
+    bool readingsMove = moving(difference, timeSeconds);
+    std::optional<double> damped = damped_.update(difference, timeSeconds);
+    if (damped) {
+        window_.emplace_back(timeSeconds, *damped);
+        if (!since_) {
+            since_ = timeSeconds;
+        }
+    }
+    while (!window_.empty() && window_.front().first < timeSeconds - seconds_) {
+        window_.pop_front();
+    }
+    bool filled = since_ && timeSeconds - *since_ >= seconds_ && window_.size() > 1;
+    // The drift has its own hysteresis, so that a mark put out by chance comes back at once. In
+    // strong noise a drift cannot be told apart from the noise below a few times the noise of
+    // the fitted line's change.
+    double change = filled ? std::abs(drift()) : std::numeric_limits<double>::infinity();
+    double driftNoise = std::sqrt(variance_ * 12 / static_cast<double>(window_.size()));
+    if (change <= std::max(EnterShare * tolerance_, EnterNoise * driftNoise)) {
+        steady_ = true;
+    } else if (change > std::max(LeaveShare * tolerance_, LeaveNoise * driftNoise)) {
+        steady_ = false;
+    }
+    if (!steady_ || readingsMove) {
+        calmSince_.reset();
+        settled_ = false;
+        return settled_;
+    }
+    if (!calmSince_) {
+        calmSince_ = timeSeconds;
+    }
+    settled_ = settled_ || timeSeconds - *calmSince_ >= ConfirmSeconds;
     return settled_;
 }
 
 void SettledMark::restart() {
-    started_ = false;
+    damped_.restart();
+    level_.restart();
+    window_.clear();
+    since_.reset();
+    noiseTime_.reset();
+    variance_ = 0;
+    noiseCount_ = 0;
+    above_ = 0;
+    below_ = 0;
+    calmSince_.reset();
+    steady_ = false;
     settled_ = false;
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The two states the balance view marks: the difference within the tolerance band, and the
 // difference settled after a screw was turned.
+#include <deque>
 #include <optional>
+#include <utility>
+
+#include "balance/filters.h"
 
 // Within the band once |difference| <= band; out again only once |difference| exceeds the band by
 // more than LeaveMargin of it, so that a difference on the edge does not make the state (and its
@@ -22,29 +26,64 @@ private:
     std::optional<bool> within_;
 };
 
-// Settled once the values have stayed inside a band of the given width (largest minus smallest)
-// for the given time; out as soon as a value leaves that band, and a new stretch begins with it.
+// Whether L - P has settled after a screw was turned, from its readings as they come.
+//
+// It comes on once the damped difference has drifted by at most EnterShare of the tolerance over
+// the settling time (the change of the straight line that fits it best over that time; in strong
+// noise, as little as the noise lets one tell), and goes out when that drift exceeds LeaveShare
+// of the tolerance, or at once when the readings move away
+// from their level: a turn of the screw shows in the readings well before it shows in the damped
+// value. That test weighs the readings' departures from their level against their own noise
+// (a cumulative sum, as a change of the mean is found fastest in noisy readings), so that noise
+// alone rarely puts the mark out, and one that does so by chance is back within ConfirmSeconds.
 class SettledMark {
 public:
-    // The settling band is this share of the tolerance band: a fifth of it, so that "settled"
-    // means the reading no longer moves by more than a small part of what is acceptable.
-    static constexpr double ShareOfTolerance = 0.2;
+    static constexpr double EnterShare = 0.25;
+    static constexpr double LeaveShare = 0.5;
+    // ... or, where it is more, this many standard deviations of the drift that noise alone gives.
+    static constexpr double EnterNoise = 2;
+    static constexpr double LeaveNoise = 3.5;
+    // The drift is taken of the difference damped at least this much, so that undamped digits
+    // do not keep the mark out by their noise.
+    static constexpr double LeastDampingSeconds = 0.5;
+    // The level the readings are weighed against, and how long the noise is averaged.
+    static constexpr double LevelSeconds = 0.5;
+    static constexpr double NoiseSeconds = 5;
+    // A departure counts beyond this many standard deviations of the noise (and at least
+    // LeastSlackShare of the tolerance), and the readings move once the departures beyond it add
+    // up to MovingSum standard deviations.
+    static constexpr double Slack = 0.2;
+    static constexpr double LeastSlackShare = 0.1;
+    static constexpr double MovingSum = 10;
+    // Back on only once everything has said so for this long.
+    static constexpr double ConfirmSeconds = 0.1;
 
-    SettledMark(double band, double seconds);
-    void setBand(double band);
+    SettledMark(double tolerance, double settleSeconds, double dampingSeconds);
+    void setTolerance(double tolerance);
     void setSeconds(double seconds);
-    bool update(double value, double timeSeconds);
+    void setDamping(double seconds);
+    // Takes a reading of L - P (Pa, not damped) at a time (seconds, never decreasing).
+    bool update(double difference, double timeSeconds);
     void restart();
     bool settled() const { return settled_; }
 
 private:
-    void startStretch(double value, double timeSeconds);
+    double drift() const;
+    bool moving(double difference, double timeSeconds);
 
-    double band_;
+    double tolerance_;
     double seconds_;
-    bool started_ = false;
-    double since_ = 0;
-    double low_ = 0;
-    double high_ = 0;
+    DampedValue damped_;
+    DampedValue level_;
+    std::deque<std::pair<double, double>> window_;  // the damped difference over the settling time
+    std::optional<double>
+        since_;  // of the first damped value: the window is full a settling time later
+    std::optional<double> noiseTime_;
+    double variance_ = 0;
+    int noiseCount_ = 0;
+    double above_ = 0;  // the cumulative sums of departures above and below the level
+    double below_ = 0;
+    std::optional<double> calmSince_;
+    bool steady_ = false;  // the drift is small enough
     bool settled_ = false;
 };

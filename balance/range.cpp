@@ -23,7 +23,7 @@ AutoRange::AutoRange(double minimum, double zoomInDelaySeconds)
 void AutoRange::setMinimum(double minimum) {
     minimum_ = minimum;
     range_ = std::max(range_, minimum_);
-    smallSince_.reset();
+    small_.reset();
 }
 
 double AutoRange::fitting(double magnitude, double fill) const {
@@ -34,20 +34,21 @@ double AutoRange::update(double magnitude, double timeSeconds) {
     magnitude = std::abs(magnitude);
     if (magnitude > range_) {
         range_ = fitting(magnitude, ZoomOutFill);
-        smallSince_.reset();
+        small_.reset();
         return range_;
     }
     double smaller = fitting(magnitude, ZoomInFill);
     if (smaller >= range_) {
-        smallSince_.reset();
+        small_.reset();
         return range_;
     }
-    if (!smallSince_) {
-        smallSince_ = timeSeconds;
+    if (!small_) {
+        small_ = SmallValues{timeSeconds, 0};
     }
-    if (timeSeconds - *smallSince_ >= zoomInDelay_) {
-        range_ = smaller;
-        smallSince_.reset();
+    small_->largest = std::max(small_->largest, magnitude);
+    if (timeSeconds - small_->since >= zoomInDelay_) {
+        range_ = fitting(small_->largest, ZoomInFill);
+        small_.reset();
     }
     return range_;
 }

@@ -71,7 +71,14 @@ const QPixmap& BigDigitsLabel::glyph(QChar character) {
     return *glyphs_.insert(character, pixmap);
 }
 
-// Right-aligned and centred in height, as the label would draw the text.
+void BigDigitsLabel::fitHeightTo(const QString& widest) {
+    QRect glyphs = fontMetrics().tightBoundingRect(widest + QStringLiteral("0123456789"));
+    constexpr int Margin = 2;
+    baselineFromBottom_ = glyphs.bottom() + 1 + Margin;
+    setFixedHeight(glyphs.height() + 2 * Margin);
+}
+
+// Right-aligned, and as high as fitHeightTo puts it.
 void BigDigitsLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QFontMetrics metrics = fontMetrics();
@@ -82,7 +89,9 @@ void BigDigitsLabel::paintEvent(QPaintEvent*) {
     }
     QRect area = contentsRect();
     int x = area.right() + 1 - width;
-    int y = area.top() + (area.height() - metrics.height()) / 2;
+    int baseline =
+        area.bottom() + 1 - (baselineFromBottom_ >= 0 ? baselineFromBottom_ : metrics.descent());
+    int y = baseline - metrics.ascent();
     for (QChar character : shown) {
         painter.drawPixmap(x, y, glyph(character));
         x += metrics.horizontalAdvance(character);

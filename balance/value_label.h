@@ -22,6 +22,9 @@ class BigDigitsLabel : public ValueLabel {
 
 public:
     using ValueLabel::ValueLabel;
+    // As high as the text's glyphs, not its whole line: the empty top above the capitals and the
+    // room for descenders the text lacks are left out.
+    void fitHeightTo(const QString& widest);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +34,7 @@ private:
     const QPixmap& glyph(QChar character);
 
     QHash<QChar, QPixmap> glyphs_;
+    int baselineFromBottom_ = -1;  // while fitted, else the line's descent
 };
 
 // The interface of a ValueLabel for assistive tools; installed once, by the first ValueLabel.

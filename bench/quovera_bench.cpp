@@ -24,6 +24,7 @@
 #include "bench/balance_bench.h"
 #include "bench/harness.h"
 #include "bench/record_line_cost.h"
+#include "bench/sound_cost.h"
 #include "tools/instrument_sim.h"
 
 namespace bench {
@@ -460,16 +461,16 @@ struct Arguments {
     bool oneHandOver = false;
 };
 
-constexpr std::array<std::string_view, 10> Measurements = {
-    "throughput",  "cost", "latency",  "idle", "memory",
-    "record-line", "peer", "painting", "all",  "balance"};
+constexpr std::array<std::string_view, 11> Measurements = {
+    "throughput", "cost",     "latency", "idle",    "memory", "record-line",
+    "peer",       "painting", "all",     "balance", "sound"};
 
 constexpr std::string_view Usage =
     "usage: quovera-bench MEASUREMENT [--seconds S] [--sentences N] [--hide-readouts]\n"
     "                     [--one-hand-over]\n"
     "  MEASUREMENT       throughput, cost, latency, idle, memory, record-line, peer, painting,\n"
-    "                    all (each of these) or balance\n"
-    "  --seconds S       the span of each measurement (default 10; latency 20)\n"
+    "                    all (each of these), balance or sound\n"
+    "  --seconds S       the span of each measurement (default 10; latency and sound 20)\n"
     "  --sentences N     how many sentences memory records (default 1000000)\n"
     "  --hide-readouts   hide the six read-outs: their texts change, nothing is painted\n"
     "  --one-hand-over   decode and record each sentence in one hand-over instead of two\n"
@@ -533,6 +534,9 @@ void run(const Arguments& arguments) {
     }
     if (arguments.measurement == "balance") {
         balanceView(arguments.seconds.value_or(10), arguments.sentences);
+    }
+    if (arguments.measurement == "sound") {
+        soundCost(arguments.seconds.value_or(20));
     }
 }
 

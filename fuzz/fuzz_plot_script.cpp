@@ -1,8 +1,8 @@
 // The plot script: refused exactly for a path with a control character or a file name that
-// begins with "<" or is "-", "+" or "++"; otherwise every line ends with CR LF and holds no other
-// line break; no line holds a backquote, "#" or "@" outside quotes, an unescaped backquote inside
-// double quotes or an undoubled quote inside single quotes, nor ends inside quotes; and the quoted
-// names read back as the record path's directory and file name.
+// begins with "<" or "$" or is "-", "+" or "++"; otherwise every line ends with CR LF and holds no
+// other line break; no line holds a backquote, "#" or "@" outside quotes, an unescaped backquote
+// inside double quotes or an undoubled quote inside single quotes, nor ends inside quotes; and the
+// quoted names read back as the record path's directory and file name.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -90,7 +90,8 @@ void checkScript(std::string_view path, int layout, PathConvention convention) {
     const std::string file(last == std::string_view::npos ? path : path.substr(last + 1));
     const bool refused = std::any_of(path.begin(), path.end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 0x20; }) ||
-                         file.starts_with('<') || file == "-" || file == "+" || file == "++";
+                         file.starts_with('<') || file.starts_with('$') || file == "-" ||
+                         file == "+" || file == "++";
 
     const std::optional<std::string> script = plotScript(path, layout, convention);
     require(script.has_value() == !refused,

@@ -6,8 +6,10 @@
 class ReadingObserver {
 public:
     virtual void readingDecoded(const Reading& reading) = 0;
-    // The watchdog has blanked the read-outs: no reading for a second.
-    virtual void readingsBlanked() = 0;
+    // The watchdog has blanked the read-outs: no reading for a second; linkOpen tells whether the
+    // instrument's port is open (then nothing comes), or closed (the device went away, or the port
+    // could not be opened). Told again each second while no reading comes.
+    virtual void readingsBlanked(bool linkOpen) = 0;
 
 protected:
     ~ReadingObserver() = default;
@@ -22,8 +24,8 @@ inline void tellReadingDecoded(const Reading& reading) {
     }
 }
 
-inline void tellReadingsBlanked() {
+inline void tellReadingsBlanked(bool linkOpen) {
     if (RegisteredReadingObserver != nullptr) {
-        RegisteredReadingObserver->readingsBlanked();
+        RegisteredReadingObserver->readingsBlanked(linkOpen);
     }
 }

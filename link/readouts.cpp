@@ -12,6 +12,7 @@
 #include "link/reading_observer.h"
 #include "link/readings.h"
 #include "link/readout_text.h"
+#include "link/receive_worker.h"
 #include "link/sentence.h"
 
 namespace {
@@ -23,11 +24,6 @@ Clock::duration PaintedPeriod;  // the painting period when the read-outs were l
 Clock::time_point LastDecoded;
 QPointer<QTimer> PaintLater;
 
-std::array<TReadout*, 6> readouts() {
-    return {Form1->St_tlak_l, Form1->St_tlak_r,  Form1->St_tlak_dif,
-            Form1->St_otacky, Form1->St_teplota, Form1->St_napeti};
-}
-
 // The read-outs are painted at most once every two frames of the window's screen (33 ms at
 // 60 Hz), which keeps every text within two frames of its sentence.
 Clock::duration paintingPeriod() {
@@ -38,7 +34,7 @@ Clock::duration paintingPeriod() {
 
 void paintReadouts() {
     PaintLater->stop();
-    for (TReadout* readout : readouts()) {
+    for (TReadout* readout : readoutsOf(*Form1)) {
         readout->paintPending();
     }
     LastPainted = Clock::now();
@@ -75,6 +71,11 @@ std::chrono::milliseconds watchdogTimeLeft() {
 
 }  // namespace
 
+std::array<TReadout*, 6> readoutsOf(const TForm1& form) {
+    return {form.St_tlak_l, form.St_tlak_r,  form.St_tlak_dif,
+            form.St_otacky, form.St_teplota, form.St_napeti};
+}
+
 bool DecodeSentence(const std::string& sentence) {
     std::optional<Reading> reading = decodeSentence(sentence);
     if (!reading) {
@@ -87,7 +88,7 @@ bool DecodeSentence(const std::string& sentence) {
     Temperature = reading->temperature;
     Voltage = reading->voltage;
     std::array<std::string, 6> texts = readoutTexts(*reading, NumberFormat);
-    std::array<TReadout*, 6> shown = readouts();
+    std::array<TReadout*, 6> shown = readoutsOf(*Form1);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         shown[i]->setText(QString::fromStdString(texts[i]), TReadout::Paint::Later);
     }
@@ -109,9 +110,8 @@ void TForm1::Timer1Timer() {
     if (PaintLater) {
         PaintLater->stop();
     }
-    for (TReadout* readout :
-         {St_tlak_l, St_tlak_r, St_tlak_dif, St_otacky, St_napeti, St_teplota}) {
+    for (TReadout* readout : readoutsOf(*this)) {
         readout->setText(QString::fromUtf8(NoReadingText));
     }
-    tellReadingsBlanked();
+    tellReadingsBlanked(SerialLink && SerialLink->isOpen());
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The live read-outs: what the worker's first handed-over call does with a sentence.
+#include <array>
 #include <chrono>
 #include <string>
+
+class TForm1;
+class TReadout;
 
 // The read-outs are blanked when no sentence has been decoded for this long.
 inline constexpr std::chrono::milliseconds NoReadingAfter{1000};
@@ -12,3 +16,7 @@ inline constexpr std::chrono::milliseconds NoReadingAfter{1000};
 // convert is dropped whole (false): nothing changes, and the watchdog blanks the read-outs if no
 // good sentence follows.
 bool DecodeSentence(const std::string& sentence);
+
+// The six read-outs of the window, in their order: left and right pressure, their difference,
+// engine speed, temperature, voltage.
+std::array<TReadout*, 6> readoutsOf(const TForm1& form);

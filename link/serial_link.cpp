@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "link/link_messages.h"
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -76,15 +74,14 @@ void TBlockSerial::closeLostPort() {
 }
 
 std::optional<std::string> openInstrumentLine(TBlockSerial& link, const std::string& portName) {
-    const DeniedAccess before = link.deniedAccess();
+    const std::string before = link.refusal();
     link.open(portName);
     if (link.lastError() == SerialOk) {
         link.configure(38400, 8, 'N', 0, false, false);
         return std::nullopt;
     }
-    const DeniedAccess& denied = link.deniedAccess();
-    if (link.lastError() != SerialAccessDenied || denied == before) {
+    if (link.refusal().empty() || link.refusal() == before) {
         return std::nullopt;
     }
-    return accessDeniedMessage(denied.device, denied.group);
+    return link.refusal();
 }

@@ -23,14 +23,6 @@ enum SerialError : int {
     SerialAccessDenied = 8,  // the user lacks the rights to open the device
 };
 
-// What an open that failed with SerialAccessDenied could not get at: the device and the group that
-// owns it (its number when the group has no name). Empty after any other outcome.
-struct DeniedAccess {
-    std::string device;
-    std::string group;
-    bool operator==(const DeniedAccess&) const = default;
-};
-
 // A receive gives up when this many bytes have gathered without a terminator: a telemetry
 // sentence is about 60 bytes, so such bytes are noise; they are dropped so the buffer stays small.
 inline constexpr std::size_t MaxLineBytes = 4096;
@@ -63,7 +55,10 @@ public:
     std::string receiveTerminated(int timeoutMs, std::string_view terminator, int& code);
     int lastError() const { return lastError_.load(); }
     bool isOpen() const;
-    const DeniedAccess& deniedAccess() const { return deniedAccess_; }
+    // The log line that says why the latest open was refused, where the user can do something
+    // about it: no rights to the device, a port held by another program, a stale lock that may not
+    // be removed. Empty after any other outcome.
+    const std::string& refusal() const { return refusal_; }
 
 private:
     struct Port;
@@ -78,12 +73,12 @@ private:
     std::unique_ptr<Port> port_;
     std::string buffer_;  // touched only by the receiving thread, emptied by open
     std::atomic<int> lastError_{SerialNotOpen};
-    DeniedAccess deniedAccess_;     // of the latest open; touched only by the thread that opens
+    std::string refusal_;           // of the latest open; touched only by the thread that opens
     mutable std::mutex portMutex_;  // guards port_ between a send and open/close
 };
 
 // Opens the port and sets the instrument's line: 38400 baud, 8 data bits, no parity, one stop
-// bit, no flow control. The results are left in the link's last-error code. Gives the log line
-// that tells the user that they lack the rights to the port, when the open failed so and the
-// link's open before did not fail the same way (the line is said once, not at every retry).
+// bit, no flow control. The results are left in the link's last-error code. Gives the link's
+// refusal when the open was refused and the link's open before was not refused the same way (the
+// line is said once, not at every retry).
 std::optional<std::string> openInstrumentLine(TBlockSerial& link, const std::string& portName);

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "link/com_names.h"
+#include "link/link_messages.h"
 #include "link/port_lock_posix.h"
 #include "link/serial_link.h"
 
@@ -106,12 +107,27 @@ void TBlockSerial::open(const std::string& portName) {
     std::lock_guard lock(portMutex_);
     close();
     buffer_.clear();
-    deniedAccess_ = {};
+    refusal_.clear();
     std::optional<std::string> device = realDevice(portName);
+    if (!device) {
+        setError(SerialOpenFailed);
+        return;
+    }
+    // The rights first: a user who may not open the device is told so, whoever holds it. The
+    // effective ids count, as for the open itself.
+    if (faccessat(AT_FDCWD, device->c_str(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        refusal_ = accessDeniedMessage(*device, owningGroup(*device));
+        setError(SerialAccessDenied);
+        return;
+    }
     auto port = std::make_unique<Port>();
     // Exclusive: the lock file for serial terminal programs, which may otherwise keep reading the
     // same bytes; flock for other cooperating programs; the tty's own flag against any other open.
-    if (!device || !port->lock.take(*device)) {
+    const LockAttempt attempt = port->lock.take(*device);
+    if (!attempt.portFree()) {
+        refusal_ = attempt.outcome == LockAttempt::StaleKept
+                       ? staleLockMessage(attempt.file.string())
+                       : portHeldMessage(attempt.file.string(), attempt.holder);
         setError(SerialOpenFailed);
         return;
     }
@@ -119,7 +135,7 @@ void TBlockSerial::open(const std::string& portName) {
     if (fd < 0) {
         const bool denied = errno == EACCES;
         if (denied) {
-            deniedAccess_ = {*device, owningGroup(*device)};
+            refusal_ = accessDeniedMessage(*device, owningGroup(*device));
         }
         setError(denied ? SerialAccessDenied : SerialOpenFailed);
         return;

@@ -169,7 +169,7 @@ void TBlockSerial::open(const std::string& portName) {
     std::lock_guard lock(portMutex_);
     close();
     buffer_.clear();
-    deniedAccess_ = {};  // ERROR_ACCESS_DENIED means a port held by another program: not rights
+    refusal_.clear();  // ERROR_ACCESS_DENIED means a port held by another program: not rights
     auto port = std::make_unique<Port>();
     // The \\.\ form opens COM10 and above as well. Share mode 0 makes the open exclusive: a port
     // that another program holds fails here with ERROR_ACCESS_DENIED.

@@ -36,10 +36,12 @@ bool holdsControlCharacter(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
-// Names gnuplot reads as something other than a file: "<" begins a shell command, "-" is data
-// inline in the script, "+" and "++" are its pseudo-files of sample points.
+// Names gnuplot reads as something other than a file: "<" begins a shell command, "$" the name
+// of a datablock, "-" is data inline in the script, "+" and "++" are its pseudo-files of sample
+// points.
 bool isSpecialToGnuplot(std::string_view fileName) {
-    return fileName.starts_with('<') || fileName == "-" || fileName == "+" || fileName == "++";
+    return fileName.starts_with('<') || fileName.starts_with('$') || fileName == "-" ||
+           fileName == "+" || fileName == "++";
 }
 
 // The script of one layout, line by line. The two choices are made apart: the x column (time

@@ -16,8 +16,9 @@ inline constexpr char PlotScriptName[] = "GNUcommands";
 // uses the `windows` terminal and Windows-1250 text, the POSIX one the `qt` terminal and UTF-8;
 // the names are written as the path holds them. Nothing when the path cannot be handed to
 // gnuplot as a literal name: it holds a control character (a byte below 0x20), or its file
-// name begins with "<", which gnuplot would run as a shell command, or is "-", "+" or "++",
-// which gnuplot reads as inline data or as its pseudo-files.
+// name begins with "<", which gnuplot would run as a shell command, or with "$", which it
+// would take for a datablock, or is "-", "+" or "++", which gnuplot reads as inline data or as
+// its pseudo-files.
 std::optional<std::string> plotScript(std::string_view recordPath, int layoutIndex,
                                       PathConvention convention);
 

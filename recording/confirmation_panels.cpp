@@ -1,6 +1,7 @@
 #include "recording/confirmation_panels.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -19,8 +20,17 @@ QPushButton* yesButtonOf(const QWidget* panel) {
     return panel == Form1->Panel1 ? Form1->Tl_ano : Form1->Tl_ano1;
 }
 
+QAccessibleInterface* questionPanelInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String(QuestionPanel::staticMetaObject.className())) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+    }
+    return nullptr;
+}
+
 // A screen reader is told to say the question, and the panel takes the focus on its "ANO"
-// button, so that the keyboard answers it.
+// button, so that the keyboard answers it. The alert is for the bridges that sound alerts
+// (Windows); Linux's AT-SPI bridge drops it, and hands on the panel's showing, as an alert, and
+// the focus entering it instead.
 void presentQuestion(QWidget* panel) {
     QAccessibleEvent alert(panel, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
@@ -28,6 +38,14 @@ void presentQuestion(QWidget* panel) {
 }
 
 }  // namespace
+
+QuestionPanel::QuestionPanel(QWidget* parent) : QFrame(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(questionPanelInterface);
+        return true;
+    }();
+    (void)factoryInstalled;
+}
 
 void waitForAnswer(QWidget* panel, const int32_t& answer) {
     const QPointer<QWidget> previousFocus = panel->window()->focusWidget();

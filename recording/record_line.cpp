@@ -6,12 +6,12 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-// left - right in two's complement, without the overflow of signed arithmetic.
+}  // namespace
+
+// Computed unsigned, without the overflow of signed arithmetic.
 int32_t wrappedDifference(int32_t left, int32_t right) {
     return static_cast<int32_t>(static_cast<uint32_t>(left) - static_cast<uint32_t>(right));
 }
-
-}  // namespace
 
 std::string noteLine(std::string_view noteWindows1250) {
     std::string line = "#";

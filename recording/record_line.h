@@ -24,6 +24,10 @@ std::string headerLine();
 std::string recordLine(uint32_t elapsedMs, int32_t pressureLeft, int32_t pressureRight, int32_t rpm,
                        double temperature, double voltage, const NumberFormatSettings& format);
 
+// left - right in two's complement, as the instrument's 32-bit integers wrap: column 4 of a data
+// line, written by the recorder and checked by the replay.
+int32_t wrappedDifference(int32_t left, int32_t right);
+
 // Milliseconds from startTick to nowTick, modulo 2^32, so a tick count that wrapped past zero
 // still gives the right count.
 uint32_t elapsedSince(uint32_t startTick, uint32_t nowTick);

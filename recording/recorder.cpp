@@ -1,5 +1,6 @@
 #include "recording/recorder.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/TForm1.h"
@@ -53,6 +54,32 @@ bool windowTooLong(const QString& fieldText) {
            integerFromText(fieldText.toStdString()).value_or(0) > RecommendedWindowField;
 }
 
+std::string writeFailureText(const IoError& error) {
+    return std::string("chyba - zaznam nelze zapsat do souboru (") + error.what() + ")";
+}
+
+// Creates the record file with its note and header in one write, so that a failure leaves it
+// empty: it is then closed, and removed when this start made it. False, with the reason in the
+// log, when the file cannot be used.
+bool recordFileStarted(const QString& path, const std::string& note, bool fileWasThere) {
+    RecordFile = createRecordFile(path);
+    if (RecordFile == nullptr) {
+        AppendLog(path + QString::fromUtf8(" není použitelné jméno souboru"));
+        return false;
+    }
+    try {
+        RecordFile->write(noteLine(note) + headerLine());
+        return true;
+    } catch (const IoError& error) {
+        RecordFile.reset();
+        if (!fileWasThere) {
+            QFile::remove(path);
+        }
+        AppendLog(writeFailureText(error));
+        return false;
+    }
+}
+
 // Keeps a second start out while the first one waits for an answer.
 class StartGuard {
 public:
@@ -70,7 +97,11 @@ void TForm1::Tl_spustit_zaznamClick() {
         return;
     }
     StartGuard guard;
+    // The window may close at the end of each exchange, and then no question can be answered.
     Tl_cistClick();
+    if (StartCancelled) {
+        return;
+    }
     WindowAnswer = AnswerPending;
     SavedWindowText.clear();
     if (windowTooLong(Ed_pn->text())) {
@@ -83,18 +114,20 @@ void TForm1::Tl_spustit_zaznamClick() {
         SavedWindowText = Ed_pn->text();
         Ed_pn->setText(QString::number(RecommendedWindowField));
         Tl_nastavitClick();
+        if (StartCancelled) {
+            return;
+        }
     }
     QString path = currentRecordPath();
     OverwriteAnswer = AnswerPending;
-    if (QFileInfo(path).isFile()) {
+    const bool fileWasThere = QFileInfo(path).isFile();
+    if (fileWasThere) {
         waitForAnswer(Panel1, OverwriteAnswer);
     }
     if (StartCancelled || OverwriteAnswer == AnswerNo) {
         return;
     }
-    RecordFile = createRecordFile(path);
-    if (RecordFile == nullptr) {
-        AppendLog(path + QString::fromUtf8(" není použitelné jméno souboru"));
+    if (!recordFileStarted(path, noteText(Ed_pozn->text()), fileWasThere)) {
         return;
     }
     Tl_spustit_zaznam->setEnabled(false);
@@ -102,8 +135,6 @@ void TForm1::Tl_spustit_zaznamClick() {
     Tl_zobrazit->setEnabled(false);
     GroupBox2->setEnabled(false);
     RecordNumberFormat = {utf8ToWindows1250(NumberFormat.thousandsSeparator)};
-    RecordFile->write(noteLine(noteText(Ed_pozn->text())));
-    RecordFile->write(headerLine());
     AppendLog("zaznam jede ...");
     RecordStartTick = recordTick();
     FileListBox1->refresh();
@@ -133,8 +164,7 @@ void WriteRecordLine() {
     try {
         RecordFile->write(line);
     } catch (const IoError& error) {
-        throw std::runtime_error(std::string("chyba - zaznam nelze zapsat do souboru (") +
-                                 error.what() + ")");
+        throw std::runtime_error(writeFailureText(error));
     }
 }
 

@@ -280,6 +280,7 @@ InstrumentSim::InstrumentSim(Options options) : options_(std::move(options)) {
 
 InstrumentSim::~InstrumentSim() {
     stopThread();
+    removeLinks();
     closeDevice();
     closeFd(wakePipe_[0]);
     closeFd(wakePipe_[1]);
@@ -351,12 +352,29 @@ uint64_t InstrumentSim::sentencesSent() const {
 void InstrumentSim::vanish() {
     stopThread();
     closeDevice();
+    for (const std::filesystem::path& link : linksNamingTheDevice()) {
+        std::error_code error;
+        std::filesystem::remove(link, error);
+        std::filesystem::create_symlink(devicePath_ + "-unplugged", link, error);
+    }
+}
+
+// A link made over since (by another simulator, for one) is not the simulator's any more.
+std::vector<std::filesystem::path> InstrumentSim::linksNamingTheDevice() const {
+    std::vector<std::filesystem::path> named;
     for (const std::filesystem::path& link : links_) {
         std::error_code error;
         if (std::filesystem::read_symlink(link, error) == devicePath_) {
-            std::filesystem::remove(link, error);
-            std::filesystem::create_symlink(devicePath_ + "-unplugged", link, error);
+            named.push_back(link);
         }
+    }
+    return named;
+}
+
+void InstrumentSim::removeLinks() {
+    for (const std::filesystem::path& link : linksNamingTheDevice()) {
+        std::error_code error;
+        std::filesystem::remove(link, error);
     }
 }
 

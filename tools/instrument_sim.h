@@ -83,6 +83,8 @@ std::string answerTo(std::string_view command, const Options& options, int& wind
 class InstrumentSim {
 public:
     explicit InstrumentSim(Options options = {});
+    // Removes the links that still name the device, so that no later pty that gets its number
+    // passes for the instrument.
     ~InstrumentSim();
     InstrumentSim(const InstrumentSim&) = delete;
     InstrumentSim& operator=(const InstrumentSim&) = delete;
@@ -139,6 +141,8 @@ private:
     void wake();
     void stopThread();
     void closeDevice();
+    std::vector<std::filesystem::path> linksNamingTheDevice() const;
+    void removeLinks();
     Options takeOptionsAndInbox();
     void readFromProgram(const Options& options);
     void answer(const std::string& command, const Options& options);

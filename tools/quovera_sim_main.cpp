@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -32,7 +33,8 @@ constexpr std::string_view Usage =
 constexpr std::string_view Help =
     "\n"
     "Plays the instrument on a pseudo-terminal: streams telemetry sentences and answers\n"
-    "the commands $CA, $RE, $PN### and $P? until it gets SIGINT (Ctrl+C) or SIGTERM.\n"
+    "the commands $CA, $RE, $PN### and $P? until it gets SIGINT (Ctrl+C), SIGTERM or\n"
+    "SIGHUP; then it removes its link.\n"
     "\n"
     "The program finds the simulator the way it finds any port on Linux: it resolves COMn\n"
     "through the symlink <config>/quovera/ports/COMn, which the simulator makes to point at\n"
@@ -56,7 +58,9 @@ constexpr std::string_view Help =
     "  --window N       the averaging window held at start, 0 to 999 (default 25)\n"
     "  --replay FILE    play a record file instead of live values: each data line becomes a\n"
     "                   sentence, as far apart as column 1 of the file says; malformed lines\n"
-    "                   are reported and skipped; after the last line no more sentences come\n"
+    "                   are reported and skipped; a step back in column 1 (other than its\n"
+    "                   wrap past 2^32) begins another recording joined to the file, played\n"
+    "                   after the file's mean step; after the last line no more sentences come\n"
     "                   (the commands are still answered). Not with --rate, --silent,\n"
     "                   --garbage, --unterminated or --fixed\n"
     "  --speed X        play the file X times faster, 0.1 to 100 (default 1)\n"
@@ -237,7 +241,7 @@ void announceReplay(const Arguments& arguments, const sim::Recording& recording)
     }
     std::cout << ": " << recording.lines.size() << " lines in " << std::fixed
               << std::setprecision(1) << playingTime(recording, arguments.speed) << " s"
-              << (arguments.loop ? ", looped" : "") << std::endl;
+              << (arguments.loop ? ", looped" : "") << "\n";
 }
 
 // Where the program looks for its ports directory when no --config is given.
@@ -256,6 +260,9 @@ std::filesystem::path defaultConfigDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each status line is written out whole at once, also into a file or a pipe, so that none is
+    // lost when the simulator is stopped.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     Arguments arguments;
     std::filesystem::path config;
     try {
@@ -279,11 +286,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Blocked before the simulator's thread starts, so that only sigwait below receives them.
+    // Blocked before the simulator's thread starts, so that only sigwait below receives them and
+    // the simulator ends as it should, its link removed. SIGHUP comes when its terminal closes.
     sigset_t endSignals;
     sigemptyset(&endSignals);
     sigaddset(&endSignals, SIGINT);
     sigaddset(&endSignals, SIGTERM);
+    sigaddset(&endSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
 
     std::atomic<bool> replayEnded{false};  // outlives the simulator's thread, which sets it
@@ -291,13 +300,13 @@ int main(int argc, char** argv) {
         sim::InstrumentSim instrument(arguments.options);
         instrument.linkAs(config, arguments.port);
         std::cout << "quovera-sim: " << arguments.port << " -> " << instrument.devicePath()
-                  << " (config " << config.string() << ")" << std::endl;
+                  << " (config " << config.string() << ")\n";
         if (arguments.replayFile) {
             announceReplay(arguments, recording);
             sim::Replay replay{std::move(recording.lines), arguments.speed, arguments.loop,
                                [&replayEnded](uint64_t played) {
                                    std::cout << "quovera-sim: replay ended: " << played
-                                             << " lines played" << std::endl;
+                                             << " lines played\n";
                                    replayEnded = true;
                                }};
             instrument.startReplay(std::move(replay));
@@ -305,8 +314,8 @@ int main(int argc, char** argv) {
         int signal = 0;
         sigwait(&endSignals, &signal);
         if (arguments.replayFile && !replayEnded) {
-            std::cout << "quovera-sim: stopped: " << instrument.sentencesSent() << " lines played"
-                      << std::endl;
+            std::cout << "quovera-sim: stopped: " << instrument.sentencesSent()
+                      << " lines played\n";
         }
     } catch (const std::exception& error) {
         std::cerr << "quovera-sim: " << error.what() << "\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 #include <utility>
 
 #include "link/conversions.h"
@@ -125,11 +126,6 @@ constexpr std::array<SentenceField, 5> SentenceFields = {{
     {7, 42, 45, [](const Reading& from, Reading& to) { to.voltage = from.voltage; }},
 }};
 
-// left - right in two's complement, as the recorder computes column 4.
-int32_t difference(int32_t left, int32_t right) {
-    return static_cast<int32_t>(static_cast<uint32_t>(left) - static_cast<uint32_t>(right));
-}
-
 // The lines without their LF, and without a CR before it; no line after a final line end.
 std::vector<std::string_view> splitLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
@@ -145,16 +141,70 @@ std::vector<std::string_view> splitLines(std::string_view bytes) {
     return lines;
 }
 
-// The mean step from the first line to the last, or, for a single line, its column 1 (from the
-// start of the recording); at least 1 ms, so that a loop never floods the line.
-uint32_t meanStep(const std::vector<ReplayLine>& lines, uint32_t lastElapsed) {
+// A drop of column 1 is the tick count's wrap past 2^32 only from within this much of 2^32 to
+// within this much of 0; any other drop begins another recording joined to the file.
+constexpr uint32_t WrapMargin = 3'600'000;  // an hour
+
+bool isWrap(uint32_t previous, uint32_t next) {
+    return previous > std::numeric_limits<uint32_t>::max() - WrapMargin && next < WrapMargin;
+}
+
+// A data line that can be played, with its line number and column 1.
+struct PlayableLine {
+    std::size_t lineNumber;
+    uint32_t elapsedMs;
+    Reading reading;
+};
+
+// The mean step within the stretches (a stretch's first line has no step of its own), or, when
+// no stretch has two lines, the last line's column 1 (from the start of its recording); at least
+// 1 ms, so that a loop never floods the line.
+uint32_t meanStep(const std::vector<ReplayLine>& lines, std::size_t stretches,
+                  uint32_t lastElapsed) {
     uint64_t span = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        span += lines[i].stepMs;
+    for (const ReplayLine& line : lines) {
+        span += line.stepMs;  // 0 for the first line of a stretch
     }
-    uint64_t mean =
-        lines.size() > 1 ? (span + (lines.size() - 1) / 2) / (lines.size() - 1) : lastElapsed;
+    const std::size_t steps = lines.size() - stretches;
+    uint64_t mean = steps > 0 ? (span + steps / 2) / steps : lastElapsed;
     return static_cast<uint32_t>(std::max<uint64_t>(mean, 1));
+}
+
+std::string stepBackText(uint32_t from, uint32_t to, uint32_t meanStepMs) {
+    return columnName(1) + " steps back from " + std::to_string(from) + " to " +
+           std::to_string(to) + ": another recording begins here, played after the file's mean " +
+           "step of " + std::to_string(meanStepMs) + " ms";
+}
+
+// The lines with their steps: each the difference of column 1 from the line before, modulo
+// 2^32. The first line and each line after a step back that is no wrap begin a stretch: their
+// step is the file's mean step, and each step back is told as a problem of its line.
+std::vector<ReplayLine> withSteps(const std::vector<PlayableLine>& playable,
+                                  std::vector<RecordProblem>& problems) {
+    std::vector<ReplayLine> lines;
+    std::vector<std::size_t> stretchStarts;
+    for (std::size_t i = 0; i < playable.size(); ++i) {
+        uint32_t elapsed = playable[i].elapsedMs;
+        uint32_t previous = i > 0 ? playable[i - 1].elapsedMs : 0;
+        bool startsStretch = i == 0 || (elapsed < previous && !isWrap(previous, elapsed));
+        if (startsStretch) {
+            stretchStarts.push_back(i);
+        }
+        lines.push_back({startsStretch ? 0 : elapsed - previous, playable[i].reading});
+    }
+    if (lines.empty()) {
+        return lines;
+    }
+    uint32_t mean = meanStep(lines, stretchStarts.size(), playable.back().elapsedMs);
+    for (std::size_t start : stretchStarts) {
+        lines[start].stepMs = mean;
+        if (start > 0) {
+            problems.push_back(
+                {playable[start].lineNumber,
+                 stepBackText(playable[start - 1].elapsedMs, playable[start].elapsedMs, mean)});
+        }
+    }
+    return lines;
 }
 
 ParsedRecordLine unplayable(std::string problem) {
@@ -228,10 +278,11 @@ ParsedRecordLine parseRecordLine(std::string_view line) {
                           std::to_string(tooWide->lastColumn) + " of the sentence");
     }
     ParsedRecordLine parsed{RecordedReading{*elapsed, reading}, ""};
-    if (recordedDifference != difference(left, right)) {
+    if (recordedDifference != wrappedDifference(left, right)) {
         parsed.problem = columnName(4) + " is " + std::to_string(recordedDifference) +
                          ", but column 2 minus column 3 is " +
-                         std::to_string(difference(left, right)) + "; played from columns 2 and 3";
+                         std::to_string(wrappedDifference(left, right)) +
+                         "; played from columns 2 and 3";
     }
     return parsed;
 }
@@ -239,7 +290,9 @@ ParsedRecordLine parseRecordLine(std::string_view line) {
 Recording readRecording(std::string_view bytes) {
     std::vector<std::string_view> lines = splitLines(bytes);
     Recording recording;
-    if (!lines.empty() && lines[0] == RecordHeader) {
+    // A note may read as the header too: the line after it decides.
+    const bool headerSecond = lines.size() >= 2 && lines[1] == RecordHeader;
+    if (!lines.empty() && lines[0] == RecordHeader && !headerSecond) {
         recording.problems.push_back({1, "not a record file: no note line before the header"});
         return recording;
     }
@@ -248,7 +301,7 @@ Recording readRecording(std::string_view bytes) {
             {1, "not a record file: the first line is not a note beginning with \"#\""});
         return recording;
     }
-    if (lines.size() < 2 || lines[1] != RecordHeader) {
+    if (!headerSecond) {
         recording.problems.push_back(
             {2,
              "not a record file: the second line is not the header \"#cas[ms]<tab>tlak "
@@ -257,7 +310,7 @@ Recording readRecording(std::string_view bytes) {
     }
     recording.isRecordFile = true;
     recording.note = lines[0].substr(1);
-    std::optional<uint32_t> previousElapsed;
+    std::vector<PlayableLine> playable;
     for (std::size_t i = 2; i < lines.size(); ++i) {
         ParsedRecordLine parsed = parseRecordLine(lines[i]);
         if (!parsed.problem.empty()) {
@@ -265,15 +318,13 @@ Recording readRecording(std::string_view bytes) {
                 {i + 1, parsed.problem + (parsed.values ? "" : "; line skipped")});
         }
         if (parsed.values) {
-            uint32_t elapsed = parsed.values->elapsedMs;
-            uint32_t step = previousElapsed ? elapsed - *previousElapsed : 0;  // modulo 2^32
-            recording.lines.push_back({step, parsed.values->reading});
-            previousElapsed = elapsed;
+            playable.push_back({i + 1, parsed.values->elapsedMs, parsed.values->reading});
         }
     }
-    if (!recording.lines.empty()) {
-        recording.lines[0].stepMs = meanStep(recording.lines, *previousElapsed);
-    }
+    recording.lines = withSteps(playable, recording.problems);
+    std::stable_sort(
+        recording.problems.begin(), recording.problems.end(),
+        [](const RecordProblem& a, const RecordProblem& b) { return a.lineNumber < b.lineNumber; });
     return recording;
 }
 

@@ -52,8 +52,10 @@ struct Recording {
 };
 
 // Reads a whole record file. Each line's step is the difference of column 1 from the line
-// played before it, modulo 2^32 (the tick count wraps); the first line's step is the mean step
-// of the file (at least 1 ms), so that a looped replay goes on at the recording's pace.
+// played before it, modulo 2^32: a drop from near 2^32 to near 0 is the tick count's wrap. Any
+// other drop begins a stretch, another recording joined to the file; it is told as a problem of
+// its line. The first line's step and each stretch's are the mean step of the file (at least
+// 1 ms), so that a looped replay goes on at the recording's pace.
 Recording readRecording(std::string_view bytes);
 
 // The parts of the text between the separators: one more than there are separators.

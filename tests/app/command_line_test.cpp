@@ -19,7 +19,7 @@ struct ParseCase {
     std::string error;
     bool balance;
     std::vector<std::string> toolkitArguments;
-    bool platformChosen;
+    bool displayChosen;
 };
 
 TEST(ParseCommandLine, TellsWhatTheArgumentsAskFor) {
@@ -89,6 +89,13 @@ TEST(ParseCommandLine, TellsWhatTheArgumentsAskFor) {
          false,
          {"--platform", "xcb", "--style", "fusion"},
          true},
+        {"display handed to Qt",
+         {"-display", ":7"},
+         std::nullopt,
+         "",
+         false,
+         {"-display", ":7"},
+         true},
         {"session restore by the desktop",
          {"-session", "10d2f1_1", "--balance"},
          std::nullopt,
@@ -113,7 +120,7 @@ TEST(ParseCommandLine, TellsWhatTheArgumentsAskFor) {
         EXPECT_EQ(parsed.error, c.error);
         EXPECT_EQ(parsed.balance, c.balance);
         EXPECT_EQ(parsed.toolkitArguments, c.toolkitArguments);
-        EXPECT_EQ(parsed.platformChosen, c.platformChosen);
+        EXPECT_EQ(parsed.displayChosen, c.displayChosen);
     }
 }
 

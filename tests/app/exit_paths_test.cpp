@@ -1,9 +1,7 @@
 // The real program (build/quovera) as a process of its own, in a virtual X display, with the
 // simulator on COM2: a recording is started with a real click (xdotool), then the program is
 // ended in each way the system can end it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,11 +17,11 @@
 #include <vector>
 
 #include "link/serial_link.h"
+#include "tests/app/window_manager_close.h"
 #include "tests/support/sentences.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tests/support/virtual_display.h"
 
 namespace {
 
@@ -35,20 +33,8 @@ constexpr int Sentences = 20;
 // Generous: the machine is shared, and the sanitizer builds are slow.
 constexpr auto Patience = std::chrono::seconds(60);
 
-std::string onPath(const std::string& name) {
-    std::stringstream dirs(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        std::string candidate = dir + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return {};
-}
-
-bool waitUntil(const std::function<bool()>& condition) {
-    auto until = Clock::now() + Patience;
+bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds patience = Patience) {
+    auto until = Clock::now() + patience;
     while (!condition()) {
         if (Clock::now() > until) {
             return false;
@@ -61,9 +47,8 @@ bool waitUntil(const std::function<bool()>& condition) {
 // A process started with execve; killed at the end if it still runs.
 class Child {
 public:
-    // passFd, when given, becomes the child's descriptor 3.
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-          const std::filesystem::path& dir, int passFd = -1) {
+          const std::filesystem::path& dir) {
         std::vector<char*> args;
         for (const std::string& a : argv) {
             args.push_back(const_cast<char*>(a.c_str()));
@@ -76,11 +61,6 @@ public:
         envp.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {  // only async-signal-safe calls until execve
-            if (passFd == 3) {
-                fcntl(3, F_SETFD, 0);
-            } else if (passFd >= 0) {
-                dup2(passFd, 3);
-            }
             if (chdir(dir.c_str()) == 0) {
                 execve(args[0], args.data(), envp.data());
             }
@@ -96,14 +76,16 @@ public:
     pid_t pid() const { return pid_; }
     bool running() const { return pid_ > 0 && !status_; }
     // The wait status, or nothing when it has not ended within the patience.
-    std::optional<int> waitForEnd() {
-        waitUntil([this] {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-            }
-            return status_.has_value();
-        });
+    std::optional<int> waitForEnd(std::chrono::seconds patience = Patience) {
+        waitUntil(
+            [this] {
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                    status_ = status;
+                }
+                return status_.has_value();
+            },
+            patience);
         return status_;
     }
 
@@ -111,22 +93,6 @@ private:
     pid_t pid_ = -1;
     std::optional<int> status_;
 };
-
-std::vector<std::string> environmentWith(const std::vector<std::string>& overrides) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        std::string entry = *e;
-        bool replaced = false;
-        for (const std::string& o : overrides) {
-            replaced = replaced || entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
-        }
-        if (!replaced) {
-            env.push_back(entry);
-        }
-    }
-    env.insert(env.end(), overrides.begin(), overrides.end());
-    return env;
-}
 
 // The signals a process ignores, from /proc.
 uint64_t ignoredSignals(pid_t pid) {
@@ -142,7 +108,7 @@ uint64_t ignoredSignals(pid_t pid) {
 
 class ProgramEnd : public ::testing::Test {
 protected:
-    ProgramEnd() : instrument("COM2", quiet()) {}
+    explicit ProgramEnd(sim::Options options = quiet()) : instrument("COM2", options) {}
 
     static sim::Options quiet() {
         sim::Options options;
@@ -151,34 +117,14 @@ protected:
     }
 
     void SetUp() override {
-        xvfb = onPath("Xvfb");
-        xdotool = onPath("xdotool");
-        ASSERT_FALSE(xvfb.empty()) << "Xvfb is missing: run scripts/setup";
+        xdotool = programOnPath("xdotool");
         ASSERT_FALSE(xdotool.empty()) << "xdotool is missing: run scripts/setup";
         std::filesystem::create_directory(root / "work");
     }
 
-    void startDisplay() {
-        int fds[2];
-        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        display = std::make_unique<Child>(
-            std::vector<std::string>{xvfb, "-displayfd", "3", "-screen", "0", "1100x800x24",
-                                     "-nolisten", "tcp"},
-            environmentWith({}), root.path(), fds[1]);
-        close(fds[1]);
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&ready, 1, 60000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
-        displayName = ":" + number;
-    }
-
     void startProgram() {
-        ASSERT_NO_FATAL_FAILURE(startDisplay());
+        display = std::make_unique<VirtualDisplay>();
+        displayName = display->name();
         program = std::make_unique<Child>(
             std::vector<std::string>{QUOVERA_PROGRAM},
             environmentWith({"DISPLAY=" + displayName, "QT_QPA_PLATFORM=xcb",
@@ -275,10 +221,9 @@ protected:
 
     TempDir root;
     SimulatedInstrument instrument;
-    std::string xvfb;
     std::string xdotool;
     std::string displayName;
-    std::unique_ptr<Child> display;
+    std::unique_ptr<VirtualDisplay> display;
     std::unique_ptr<Child> program;
 };
 
@@ -313,7 +258,7 @@ TEST_F(ProgramEnd, ADyingDisplayEndsTheProgramWithEveryLineAndThePortFree) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startRecording());
     ASSERT_NO_FATAL_FAILURE(recordSentences());
-    int status = endWith([&] { kill(display->pid(), SIGKILL); });
+    int status = endWith([&] { kill(display->serverPid(), SIGKILL); });
     EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
     expectEveryLineAndThePortFree();
 }
@@ -333,5 +278,103 @@ TEST_F(ProgramEnd, TheProgramIgnoresSigpipe) {
     EXPECT_NE(ignoredSignals(program->pid()) & (uint64_t{1} << (SIGPIPE - 1)), 0u);
     endWith([&] { kill(program->pid(), SIGTERM); });
 }
+
+// The instrument holds an averaging window longer than 330 and answers every command late, so
+// that a start first reads it in an exchange that holds the user-interface thread for that long,
+// then asks whether to shorten it. The end comes while the exchange holds the thread.
+struct CancelledStartCase {
+    const char* name;
+    bool afterYes;  // the end comes while the window is set, after "ANO" on the window question
+    bool bySignal;  // SIGTERM, or the window manager's close
+};
+
+void PrintTo(const CancelledStartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CancelledStart : public ProgramEnd, public ::testing::WithParamInterface<CancelledStartCase> {
+protected:
+    CancelledStart() : ProgramEnd(longWindowAnsweredLate()) {}
+
+    static sim::Options longWindowAnsweredLate() {
+        sim::Options options = quiet();
+        options.window = 50;
+        options.answerDelayMs = 300;  // within the program's read time-out
+        return options;
+    }
+
+    // Clicks at a point of the window (its own coordinates), again each second, until the
+    // program has sent the command; false if it never does.
+    bool clickUntilSent(const std::string& window, const std::string& point,
+                        const std::string& command) {
+        std::size_t before = instrument.sim->received().size();
+        auto lastClick = Clock::time_point();
+        return waitUntil([&] {
+            if (Clock::now() - lastClick > std::chrono::seconds(1)) {
+                xdo("mousemove --window " + window + " " + point + " click 1");
+                lastClick = Clock::now();
+            }
+            return instrument.sim->received().find(command, before) != std::string::npos;
+        });
+    }
+
+    bool lockFileLeft() const {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(instrument.config.lockDirectory())) {
+            if (entry.path().filename().string().starts_with("LCK..")) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+const std::string StartButton = "516 480";
+const std::string YesOnTheWindowQuestion = "372 380";
+// The program is to end within a second; this only bounds a hang.
+constexpr auto EndPatience = std::chrono::seconds(10);
+
+TEST_P(CancelledStart, EndsTheProgramAndFreesThePortAndItsLock) {
+    const CancelledStartCase& c = GetParam();
+    const std::filesystem::path record = root / "work" / "QVzaznam.txt";
+    if (c.afterYes) {
+        writeFileBytes(record, "precious\r\n");  // so that the overwrite question would follow
+    }
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    std::string window = shownWindow();
+    ASSERT_FALSE(window.empty()) << "the window never showed";
+    ASSERT_TRUE(clickUntilSent(window, StartButton, "$P?")) << "the start read no window";
+    if (c.afterYes) {
+        ASSERT_TRUE(clickUntilSent(window, YesOnTheWindowQuestion, "$PN033"))
+            << "the window question was not answered";
+    }
+    auto endAsked = Clock::now();
+    if (c.bySignal) {
+        kill(program->pid(), SIGTERM);
+    } else {
+        ASSERT_TRUE(askWindowToClose(displayName, std::stoul(window)));
+    }
+    std::optional<int> status = program->waitForEnd(EndPatience);
+    ASSERT_TRUE(status.has_value()) << "the program stays after the end of its window";
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - endAsked);
+    std::printf("ended %lld ms after the %s\n", static_cast<long long>(took.count()),
+                c.bySignal ? "signal" : "close");
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    EXPECT_EQ(readFileBytes(root / "work" / "QVconfig.txt"), "COM2\r\n/usr/bin/gnuplot\r\n");
+    EXPECT_EQ(readFileBytes(record), c.afterYes ? "precious\r\n" : "");
+    EXPECT_EQ(std::filesystem::exists(record), c.afterYes);
+    EXPECT_FALSE(lockFileLeft());
+    TBlockSerial link;
+    link.open("COM2");
+    EXPECT_EQ(link.lastError(), 0) << "the next start cannot open the port";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DuringAnExchange, CancelledStart,
+    ::testing::Values(CancelledStartCase{"ClosedWhileTheWindowIsRead", false, false},
+                      CancelledStartCase{"SigtermWhileTheWindowIsRead", false, true},
+                      CancelledStartCase{"ClosedWhileTheWindowIsSetAfterYes", true, false},
+                      CancelledStartCase{"SigtermWhileTheWindowIsSetAfterYes", true, true}),
+    [](const ::testing::TestParamInfo<CancelledStartCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,11 +1,16 @@
 // The real program started as a process, with no display at all: the options that print and
-// exit, and the refusal of an unknown one.
+// exit, the refusal of an unknown one, and a display given on the command line alone.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+
+#include "tests/support/child_process.h"
+#include "tests/support/sim_fixture.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 
@@ -15,13 +20,18 @@ struct Finished {
     QString error;
 };
 
-Finished runProgram(const QStringList& arguments) {
+// The environment without any display: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM.
+QProcessEnvironment withoutDisplay() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(name);
     }
+    return environment;
+}
+
+Finished runProgram(const QStringList& arguments) {
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(withoutDisplay());
     program.start(QUOVERA_PROGRAM, arguments);
     EXPECT_TRUE(program.waitForFinished(60000)) << "the program did not end";
     Finished run;
@@ -60,6 +70,48 @@ TEST(ProgramProcess, UnknownOptionIsRefusedWithStatusTwo) {
     EXPECT_EQ(run.output, "");
     EXPECT_TRUE(run.error.startsWith("quovera: unknown option: --verbose\nusage: quovera"))
         << run.error.toStdString();
+}
+
+// Whether a window of that title shows on the display while the program runs (within a bound).
+bool windowShows(const std::string& display, const std::string& title, const QProcess& program) {
+    std::string xdotool = programOnPath("xdotool");
+    EXPECT_FALSE(xdotool.empty()) << "xdotool is missing: run scripts/setup";
+    bool shown = false;
+    return QTest::qWaitFor(
+               [&] {
+                   QProcess search;
+                   QProcessEnvironment environment = withoutDisplay();
+                   environment.insert("DISPLAY", QString::fromStdString(display));
+                   search.setProcessEnvironment(environment);
+                   search.start(QString::fromStdString(xdotool),
+                                {"search", "--name", QString::fromStdString("^" + title + "$")});
+                   search.waitForFinished(10000);
+                   shown = !search.readAllStandardOutput().isEmpty();
+                   return shown || program.state() == QProcess::NotRunning;
+               },
+               60000) &&
+           shown;
+}
+
+// -display chooses the display as -platform chooses the platform: the program needs no DISPLAY
+// then, and opens its window there.
+TEST(ProgramProcess, ADisplayGivenWithDashDisplayNeedsNoDISPLAY) {
+    VirtualDisplay display;
+    ScopedConfigHome config;
+    config.linkPort("COM2", config.path() / "no-such-device");
+    TempDir work;
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay());
+    program.setWorkingDirectory(QString::fromStdString(work.path().string()));
+    program.start(QUOVERA_PROGRAM, {"-display", QString::fromStdString(display.name())});
+    ASSERT_TRUE(program.waitForStarted(60000));
+    bool shown = windowShows(display.name(), "Quovera ver. " QUOVERA_VERSION, program);
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(60000)) << "the program did not end";
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(shown) << errors.toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
 }
 
 }  // namespace

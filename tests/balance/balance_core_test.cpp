@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "balance/balance_model.h"
 #include "balance/balance_text.h"
+#include "balance/draw_policy.h"
 #include "balance/filters.h"
 #include "balance/marks.h"
 #include "balance/range.h"
@@ -135,14 +139,23 @@ TEST(AutoRange, SeriesOfOneTwoFive) {
     }
 }
 
+struct RangeStep {
+    double time;
+    double magnitude;
+    double range;
+    const char* why;
+};
+
+// Feeds the steps to a range of minimum 1000 Pa, each checked on its own.
+void expectRanges(const std::vector<RangeStep>& steps) {
+    AutoRange range(1000);
+    for (const RangeStep& step : steps) {
+        EXPECT_EQ(range.update(step.magnitude, step.time), step.range) << step.why;
+    }
+}
+
 TEST(AutoRange, GrowsAtOnceShrinksAfterDelayNeverBelowMinimum) {
-    struct Step {
-        double time;
-        double magnitude;
-        double range;
-        const char* why;
-    };
-    const Step steps[] = {
+    expectRanges({
         {0.0, 0, 1000, "starts at the minimum"},
         {0.1, 300, 1000, "fits"},
         {0.2, 1200, 2000, "grows at once: 1200 fills 60 % of 2000"},
@@ -159,11 +172,25 @@ TEST(AutoRange, GrowsAtOnceShrinksAfterDelayNeverBelowMinimum) {
         {3.6, 100, 1000, "zooms in, not below the minimum"},
         {4.6, 0, 1000, "stays at the minimum"},
         {4.7, -3000, 5000, "the size counts, not the sign"},
-    };
-    AutoRange range(1000);
-    for (const Step& step : steps) {
-        EXPECT_EQ(range.update(step.magnitude, step.time), step.range) << step.why;
-    }
+    });
+}
+
+// A value that swings during the delay: zooming in at its end must not take only the value of
+// that moment, or the next sentence would make the range grow again.
+TEST(AutoRange, ZoomsInAsFarAsTheLargestValueOfTheDelayAllows) {
+    expectRanges({
+        {0.0, 3500, 5000, "grows at once"},
+        {0.1, 1100, 5000, "small enough for 2000: the delay begins"},
+        {0.5, 500, 5000, "small enough even for 1000, within the delay"},
+        {1.1, 500, 2000, "after the delay: 2000, which 1100 fills to 55 %"},
+        {1.114, 1100, 2000, "the next sentence's 1100 still fits"},
+        {1.2, 300, 2000, "small again: a new delay with its own largest value"},
+        {2.2, 300, 1000, "zooms in as far as 300 allows"},
+        {2.3, 590, 1000, "590 fits"},
+        {2.4, 3000, 5000, "grows at once: the delay's values are forgotten"},
+        {2.5, 100, 5000, "a new delay begins"},
+        {3.5, 100, 1000, "zooms in as far as the minimum allows"},
+    });
 }
 
 TEST(ToleranceState, InsideTheBandLeavesOnlyBeyondItsMargin) {
@@ -188,6 +215,8 @@ TEST(ToleranceState, InsideTheBandLeavesOnlyBeyondItsMargin) {
     EXPECT_FALSE(state.update(520)) << "after a restart the band decides afresh";
 }
 
+// Tolerance 500 Pa, settling time 2 s, no noise: on once the damped difference drifts by at most
+// 125 Pa (a quarter of the tolerance) over 2 s.
 TEST(SettledMark, SteadyForTheTimeIsSettledARampIsNot) {
     struct Case {
         const char* name;
@@ -195,17 +224,19 @@ TEST(SettledMark, SteadyForTheTimeIsSettledARampIsNot) {
         double untilSeconds;
         bool settled;
     } cases[] = {
-        {"steady for 2 s", [](double) { return 300.0; }, 2.5, true},
+        {"steady for 2 s after the damping started", [](double) { return 300.0; }, 2.7, true},
         {"steady but not yet 2 s", [](double) { return 300.0; }, 1.9, false},
-        {"small noise inside the band", [](double t) { return 300 + 40 * std::sin(t * 20); }, 3,
-         true},
-        {"ramp of 100 Pa a second", [](double t) { return 100 * t; }, 10, false},
-        {"ramp of 60 Pa a second: 120 Pa in 2 s", [](double t) { return 60 * t; }, 10, false},
-        {"drift of 40 Pa a second: 80 Pa in 2 s", [](double t) { return 40 * t; }, 10, true},
-        {"ramp, then steady for 2 s", [](double t) { return 100 * std::min(t, 5.0); }, 7.1, true},
+        {"small fast noise", [](double t) { return 300 + 40 * std::sin(t * 20); }, 3, true},
+        {"ramp of 200 Pa a second", [](double t) { return 200 * t; }, 10, false},
+        {"ramp of 120 Pa a second: 240 Pa in 2 s", [](double t) { return 120 * t; }, 10, false},
+        {"drift of 75 Pa a second: 150 Pa in 2 s", [](double t) { return 75 * t; }, 10, false},
+        {"drift of 50 Pa a second: 100 Pa in 2 s", [](double t) { return 50 * t; }, 10, true},
+        {"ramp, then steady for 3 s", [](double t) { return 200 * std::min(t, 5.0); }, 8, true},
+        {"ramp, then steady for 1.5 s", [](double t) { return 200 * std::min(t, 5.0); }, 6.5,
+         false},
     };
     for (const auto& c : cases) {
-        SettledMark mark(100, 2);
+        SettledMark mark(500, 2, 0.5);
         bool settled = false;
         for (double t = 0; t <= c.untilSeconds + 1e-9; t += 1.0 / 72) {
             settled = mark.update(c.value(t), t);
@@ -214,17 +245,34 @@ TEST(SettledMark, SteadyForTheTimeIsSettledARampIsNot) {
     }
 }
 
-TEST(SettledMark, GoesOutAsSoonAsTheValueLeavesTheBand) {
-    SettledMark mark(100, 2);
-    double t = 0;
-    for (; t < 3; t += 0.1) {
-        mark.update(0, t);
+TEST(SettledMark, GoesOutAtOnceWhenTheReadingsMoveNotForASmallStep) {
+    struct Case {
+        const char* name;
+        double step;
+        bool settledAfter;
+    } cases[] = {
+        {"a step of 300 Pa", 300, false},
+        {"a step of -200 Pa", -200, false},
+        {"a step of 40 Pa, under a tenth of the tolerance", 40, true},
+    };
+    for (const auto& c : cases) {
+        SettledMark mark(500, 2, 0.5);
+        double t = 0;
+        for (; t < 4; t += 1.0 / 72) {
+            mark.update(0, t);
+        }
+        ASSERT_TRUE(mark.settled()) << c.name;
+        for (int i = 0; i < 3; ++i) {
+            mark.update(c.step, t += 1.0 / 72);
+        }
+        EXPECT_EQ(mark.settled(), c.settledAfter) << c.name << ": within three readings";
+        for (; t < 12; t += 1.0 / 72) {
+            mark.update(c.step, t);
+        }
+        EXPECT_TRUE(mark.settled()) << c.name << ": steady again";
+        mark.restart();
+        EXPECT_FALSE(mark.update(c.step, t += 1.0 / 72)) << c.name << ": a restart begins anew";
     }
-    EXPECT_TRUE(mark.settled());
-    EXPECT_TRUE(mark.update(90, t += 0.1)) << "inside a band 100 wide";
-    EXPECT_FALSE(mark.update(120, t += 0.1)) << "0 to 120 is wider than the band";
-    mark.restart();
-    EXPECT_FALSE(mark.update(120, t += 5)) << "a restart begins a new stretch";
 }
 
 TEST(SampleHistory, RingKeepsTheNewestWithinItsCapacity) {
@@ -296,35 +344,38 @@ TEST(BalanceModel, FrameOfASteadyStream) {
     BalanceModel model(settings);
     feed(model, 0, 3, 52000, 51500);
     const BalanceFrame& frame = model.frame();
-    EXPECT_TRUE(frame.hasReading);
+    EXPECT_TRUE(frame.hasReading());
     EXPECT_EQ(frame.difference, 500);
     EXPECT_TRUE(frame.withinTolerance);
     EXPECT_TRUE(frame.settled);
     EXPECT_EQ(frame.range, 1000);
-    BalanceTexts texts = balanceTexts(frame, PressureUnit::kPa);
+    BalanceTexts texts = balanceTexts({frame}, PressureUnit::kPa);
     EXPECT_EQ(texts.difference, "0.50 kPa");
-    EXPECT_EQ(texts.percent, "1.0 %");
-    EXPECT_EQ(texts.tolerance, WithinToleranceText);
+    EXPECT_EQ(texts.percent, "1.0 % průměru L a P");
+    EXPECT_EQ(texts.state, WithinToleranceText);
     EXPECT_EQ(texts.settled, SettledText);
-    EXPECT_EQ(texts.holdMaximum, "0.50 kPa");
+    EXPECT_EQ(texts.cause, "");
+    EXPECT_EQ(texts.holdMaximum, "max 0.50 kPa");
+    EXPECT_EQ(texts.rpm, "850 rpm");
 }
 
 TEST(BalanceModel, NoReadingBlanksTheTextsAndKeepsTheHold) {
     BalanceModel model({});
     double t = feed(model, 0, 1, 52000, 51000);
-    model.noReading(t + 1);
-    BalanceTexts texts = balanceTexts(model.frame(), PressureUnit::Pa);
+    model.noReading(t + 1, NoReadingCause::NothingReceived);
+    BalanceTexts texts = balanceTexts({model.frame()}, PressureUnit::Pa);
     EXPECT_EQ(texts.difference, NoBalanceText);
     EXPECT_EQ(texts.percent, NoBalanceText);
-    EXPECT_EQ(texts.tolerance, NoBalanceText);
+    EXPECT_EQ(texts.state, NoDataText);
+    EXPECT_EQ(texts.cause, NothingReceivedText);
     EXPECT_EQ(texts.settled, "");
-    EXPECT_EQ(texts.holdMaximum, "1000 Pa");
+    EXPECT_EQ(texts.holdMaximum, "max 1000 Pa");
     EXPECT_TRUE(model.history().at(model.history().size() - 1).isGap());
-    model.addReading(t + 2, 50000, 50200, 800);
+    feed(model, t + 2, DampedValue::MostStartSeconds + 0.05, 50000, 50200);
     EXPECT_EQ(model.frame().difference, -200) << "after a silence the damping starts afresh";
 }
 
-TEST(BalanceModel, ResetClearsTheHoldAndSettlesTheDampingAtOnce) {
+TEST(BalanceModel, ResetClearsTheHoldAndStartsTheDampingAfresh) {
     BalanceSettings settings;
     settings.dampingSeconds = 2;
     BalanceModel model(settings);
@@ -333,10 +384,134 @@ TEST(BalanceModel, ResetClearsTheHoldAndSettlesTheDampingAtOnce) {
     EXPECT_GT(model.frame().difference, 0) << "damped, still far from -600";
     model.reset();
     EXPECT_EQ(model.frame().holdMaximum, std::nullopt);
-    model.addReading(t += 0.1, 52000, 52600, 850);
+    EXPECT_EQ(model.frame().reading, ReadingState::Starting);
+    feed(model, t + 0.1, DampedValue::MostStartSeconds + 0.05, 52000, 52600);
     EXPECT_EQ(model.frame().difference, -600);
     EXPECT_EQ(model.frame().holdMaximum, -600);
     EXPECT_EQ(model.frame().holdMinimum, -600);
+}
+
+TEST(DampedValue, StartsFromTheMeanOfTheFirstReadings) {
+    struct Case {
+        const char* name;
+        double timeConstant;
+        std::vector<double> values;  // 10 a second
+        std::vector<std::optional<double>> damped;
+    } cases[] = {
+        {"no value for the time constant, then the mean",
+         0.3,
+         {100, 300, 200, 600, 600},
+         {std::nullopt, std::nullopt, std::nullopt, 300,
+          300 + (600 - 300) * (1 - std::exp(-1 / 3.0))}},
+        {"at most half a second",
+         2,
+         {100, 300, 200, 600, 0, 200, 500},
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1400 / 6.0,
+          1400 / 6.0 + (500 - 1400 / 6.0) * (1 - std::exp(-0.05))}},
+        {"undamped passes every value at once", 0, {100, 300}, {100, 300}},
+    };
+    for (const auto& c : cases) {
+        DampedValue value(c.timeConstant);
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            std::optional<double> damped = value.update(c.values[i], 0.1 * static_cast<double>(i));
+            ASSERT_EQ(damped.has_value(), c.damped[i].has_value()) << c.name << " " << i;
+            if (damped) {
+                EXPECT_NEAR(*damped, *c.damped[i], 1e-9) << c.name << " " << i;
+            }
+        }
+        value.restart();
+        EXPECT_EQ(value.update(1000, 5).has_value(), c.timeConstant == 0) << c.name;
+    }
+}
+
+// Intake noise: the difference as the line carries it, 72 readings a second, each with its own
+// normally distributed error.
+class NoisyStream {
+public:
+    NoisyStream(double difference, double noise, unsigned seed)
+        : difference_(difference), noise_(0, noise), random_(seed) {}
+    void feed(BalanceModel& model, double seconds, const std::function<void()>& each = {}) {
+        for (double end = t_ + seconds; t_ < end; t_ += 1.0 / 72) {
+            int32_t error = static_cast<int32_t>(std::lround(noise_(random_)));
+            model.addReading(t_, 40000 + static_cast<int32_t>(difference_) + error, 40000, 850);
+            if (each) {
+                each();
+            }
+        }
+    }
+    double time() const { return t_; }
+
+private:
+    double difference_;
+    std::normal_distribution<double> noise_;
+    std::mt19937 random_;
+    double t_ = 0;
+};
+
+// After a reset, an opening or a gap the damped difference starts from the mean of the first
+// readings: no single noisy reading gets into the digits, the tolerance state or the hold (which
+// keeps through a gap what it held before, and takes nothing while the damping starts).
+TEST(BalanceModel, NoSingleNoisyReadingStartsTheDamping) {
+    struct Case {
+        const char* name;
+        double difference;
+        double noise;
+        void (*restart)(BalanceModel& model, double time);
+    } cases[] = {
+        {"3.0 kPa with strong intake noise, reset", 3000, 335,
+         [](BalanceModel& model, double) { model.reset(); }},
+        {"0.4 kPa in tolerance, reset", 400, 335,
+         [](BalanceModel& model, double) { model.reset(); }},
+        {"0.4 kPa in tolerance, opening", 400, 335,
+         [](BalanceModel& model, double) { model = BalanceModel({}); }},
+        {"3.0 kPa, readings back after a gap", 3000, 335,
+         [](BalanceModel& model, double time) {
+             model.noReading(time, NoReadingCause::NothingReceived);
+         }},
+        {"1.0 kPa with mild noise, reset", 1000, 150,
+         [](BalanceModel& model, double) { model.reset(); }},
+    };
+    for (const auto& c : cases) {
+        BalanceModel model({});
+        NoisyStream line(c.difference, c.noise, 23);
+        line.feed(model, 3);
+        double worstAfterStart = 0;  // 0.6 s after the restart, of all restarts
+        double worstEver = 0;
+        double worstHold = 0;
+        int framesOut = 0;
+        int frames = 0;
+        for (int restart = 0; restart < 40; ++restart) {
+            c.restart(model, line.time());
+            double restartedAt = line.time();
+            std::optional<double> heldBefore = model.frame().holdMaximum;
+            bool checked = false;
+            line.feed(model, 2, [&] {
+                const BalanceFrame& frame = model.frame();
+                bool started = line.time() - restartedAt >= 0.5;
+                if (!started) {
+                    EXPECT_NE(frame.reading, ReadingState::Live) << c.name;
+                    EXPECT_EQ(frame.holdMaximum, heldBefore) << c.name << ": the hold waits";
+                    return;
+                }
+                double off = std::abs(frame.difference - c.difference);
+                worstEver = std::max(worstEver, off);
+                if (!checked && line.time() - restartedAt >= 0.6) {
+                    worstAfterStart = std::max(worstAfterStart, off);
+                    checked = true;
+                }
+                framesOut += !frame.withinTolerance;
+                frames += 1;
+            });
+            worstHold = std::max({worstHold, *model.frame().holdMaximum - c.difference,
+                                  c.difference - *model.frame().holdMinimum});
+        }
+        EXPECT_LT(worstAfterStart, 200) << c.name;
+        EXPECT_LT(worstEver, 250) << c.name;
+        EXPECT_LT(worstHold, 250) << c.name;
+        if (c.difference < 500) {
+            EXPECT_LT(framesOut, frames / 50) << c.name << ": in tolerance all but rarely";
+        }
+    }
 }
 
 TEST(BalanceModel, ToleranceSettingMovesBandRangeAndSettling) {
@@ -352,6 +527,38 @@ TEST(BalanceModel, ToleranceSettingMovesBandRangeAndSettling) {
     EXPECT_EQ(model.frame().range, 800) << "never below twice the tolerance";
     model.addReading(2, 50300, 50000, 850);
     EXPECT_TRUE(model.frame().withinTolerance);
+}
+
+// A policy of what to draw at each tick, fed ticks as a frame timer gives them.
+TEST(DrawPolicy, BarWithEachNewReadingTextsAndGraphAtTheirPaceTextsAtOnceOnAStateChange) {
+    struct Tick {
+        double time;
+        uint64_t readings;
+        int state;
+        DrawPlan plan;  // bar, texts, graph
+        const char* why;
+    };
+    const Tick ticks[] = {
+        {0.00, 0, 0, {true, true, true}, "the first tick draws everything"},
+        {0.04, 1, 0, {true, false, false}, "a new reading: the bar"},
+        {0.08, 1, 0, {false, false, false}, "nothing new: nothing"},
+        {0.30, 5, 0, {true, false, false}, "texts and graph not due yet"},
+        {0.41, 9, 0, {true, true, true}, "due: all with the readings since"},
+        {0.45, 9, 0, {false, false, false}, "nothing new"},
+        {0.50, 10, 1, {true, true, false}, "the state changed: the texts at once, with the bar"},
+        {0.54, 11, 1, {true, false, false}, "the texts have shown that state"},
+        {0.83, 12, 1, {true, true, true}, "due again"},
+        {1.20, 12, 1, {false, false, false}, "quiet"},
+        {1.83, 12, 1, {true, true, true}, "a second without anything new: the graph moves on"},
+    };
+    DrawPolicy policy;
+    for (const Tick& tick : ticks) {
+        EXPECT_EQ(policy.plan(tick.time, tick.readings, tick.state), tick.plan) << tick.why;
+    }
+    policy.drawAll();
+    EXPECT_EQ(policy.plan(1.85, 12, 1), (DrawPlan{true, true, true})) << "asked for everything";
+    EXPECT_FALSE(policy.frameDue(1.85 + 0.5 / DrawPolicy::FramesPerSecond));
+    EXPECT_TRUE(policy.frameDue(1.85 + 1.0 / DrawPolicy::FramesPerSecond));
 }
 
 TEST(BalanceSettings, ValuesOutsideTheirRangesAreBroughtIn) {

@@ -4,14 +4,19 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <qcustomplot.h>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/balance_entry.h"
@@ -19,7 +24,11 @@
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
 #include "balance/balance_window.h"
+#include "balance/state_sign.h"
+#include "tests/balance/session_marks.h"
 #include "tests/support/window_fixture.h"
+#include "tools/record_replay.h"
+#include "tools/session.h"
 
 namespace {
 
@@ -123,6 +132,105 @@ TEST_F(BalanceWindowTest, F2OpensTheViewBesideAnUnchangedMainWindow) {
     EXPECT_EQ(openedBalanceWindow(), view) << "a second F2 brings the same view forward";
 }
 
+TEST_F(BalanceWindowTest, FirstOpenedTheViewTakesTwoThirdsOfTheScreen) {
+    BalanceWindow* view = openByKey();
+    ASSERT_NE(view, nullptr);
+    QSize room = view->screen()->availableGeometry().size();
+    EXPECT_EQ(view->size(), (room * 2 / 3).expandedTo(view->minimumSize()));
+    EXPECT_GE(view->minimumHeight(), BalanceWindow::LeastHeight);
+}
+
+// At every size from the least one on, the digits are at least a fifth of the window high, and
+// nothing is cut or covers anything else.
+TEST_F(BalanceWindowTest, DigitsAFifthOfTheHeightAndNothingCutAtEverySize) {
+    BalanceWindow* view = openUndamped();
+    stream(52000, 51500, 200);
+    const QSize sizes[] = {
+        view->minimumSize(), {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}};
+    for (QSize size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        view->resize(size);
+        ASSERT_TRUE(waitFor([&] { return view->size() == size; }));
+        view->layout()->activate();
+        QFontMetrics digits(view->differenceDigits->font());
+        EXPECT_GE(digits.tightBoundingRect(QStringLiteral("0")).height() * 5, view->height());
+        EXPECT_LE(digits.horizontalAdvance(QStringLiteral("-99.99 kPa")),
+                  view->differenceDigits->width());
+        EXPECT_GE(view->differenceDigits->height(),
+                  digits.tightBoundingRect(QStringLiteral("-99.99 kPa")).height());
+        std::vector<QWidget*> parts = {
+            view->bar,           view->stateSign,      view->toleranceMark,
+            view->settledMark,   view->noReadingCause, view->differenceDigits,
+            view->percentDigits, view->holdMaximum,    view->holdMinimum,
+            view->rpmDigits,     view->graph,          view->damping,
+            view->span,          view->unit,           view->tolerance,
+            view->settleTime,    view->rpmCurve,       view->resetButton,
+            view->pauseButton,   view->keysLine};
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            QWidget* part = parts[i];
+            std::string name =
+                accessibleName(part).toStdString() + " " + part->metaObject()->className();
+            EXPECT_TRUE(view->rect().contains(part->geometry())) << name;
+            EXPECT_GE(part->width(), part->minimumSizeHint().width()) << name;
+            if (part != view->differenceDigits) {  // as high as its glyphs, checked above
+                EXPECT_GE(part->height(), part->minimumSizeHint().height()) << name;
+            }
+            if (auto* label = qobject_cast<QLabel*>(part)) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                    << name;
+            }
+            for (std::size_t j = i + 1; j < parts.size() && part->isVisible(); ++j) {
+                EXPECT_FALSE(parts[j]->isVisible() &&
+                             part->geometry().intersects(parts[j]->geometry()))
+                    << name << " covers " << parts[j]->metaObject()->className();
+            }
+        }
+    }
+}
+
+TEST_F(BalanceWindowTest, TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize) {
+    BalanceWindow* view = openUndamped();
+    view->resize(view->minimumSize());
+    instrument->vanish();
+    ASSERT_TRUE(waitFor(
+        [&] { return view->noReadingCause->text() == "spojení s přístrojem přerušeno"; }, 5000));
+    view->layout()->activate();
+    EXPECT_TRUE(view->noReadingCause->isVisible());
+    EXPECT_FALSE(view->settledMark->isVisible());
+    EXPECT_TRUE(view->rect().contains(view->noReadingCause->geometry()));
+    EXPECT_FALSE(view->noReadingCause->geometry().intersects(view->toleranceMark->geometry()));
+    EXPECT_LE(view->noReadingCause->fontMetrics().horizontalAdvance(view->noReadingCause->text()),
+              view->noReadingCause->width());
+}
+
+TEST_F(BalanceWindowTest, GraphHasTheToleranceBandAndALegendBesideTheCurves) {
+    BalanceWindow* view = openUndamped();
+    stream(52000, 51500, 600);
+    ASSERT_TRUE(showsDigits(view, "0.50 kPa"));
+    QCustomPlot* plot = view->graph;
+    QCPItemRect* band = nullptr;
+    for (int i = 0; i < plot->itemCount(); ++i) {
+        band = band ? band : qobject_cast<QCPItemRect*>(plot->item(i));
+    }
+    ASSERT_NE(band, nullptr);
+    QCPAxisRect* differenceRect = plot->axisRects().value(1);
+    ASSERT_NE(differenceRect, nullptr);
+    EXPECT_EQ(band->clipAxisRect(), differenceRect);
+    EXPECT_DOUBLE_EQ(band->topLeft->coords().y(), 0.5) << "the tolerance, in kPa";
+    EXPECT_DOUBLE_EQ(band->bottomRight->coords().y(), -0.5);
+    QCPRange shown = differenceRect->axis(QCPAxis::atLeft)->range();
+    EXPECT_GE(shown.upper, 1.0) << "the band takes at most the middle half";
+    view->unit->setCurrentIndex(view->unit->findText(QStringLiteral("Pa")));
+    QTest::qWait(600);
+    EXPECT_DOUBLE_EQ(band->topLeft->coords().y(), 500);
+    plot->replot();
+    QRect legend = plot->legend->outerRect();
+    EXPECT_FALSE(legend.isEmpty());
+    for (QCPAxisRect* rect : plot->axisRects()) {
+        EXPECT_FALSE(legend.intersects(rect->rect())) << "the legend covers no curve";
+    }
+}
+
 TEST_F(BalanceWindowTest, ContextMenuOfEveryReadoutOffersTheViewWithItsKey) {
     for (QWidget* readout :
          std::initializer_list<QWidget*>{form->St_tlak_l, form->St_tlak_r, form->St_tlak_dif,
@@ -161,6 +269,43 @@ TEST_F(BalanceWindowTest, BalanceArgumentOpensTheViewAtStart) {
         << "no panel waits: it takes the focus";
 }
 
+// The menu's entry offers the view as an action of its own, which starts the program with it.
+TEST_F(BalanceWindowTest, TheDesktopEntryHasAnActionForTheView) {
+    std::string entry = readFileBytes(QUOVERA_DESKTOP_ENTRY);
+    std::size_t action = entry.find("\n[Desktop Action balance]\n");
+    ASSERT_NE(action, std::string::npos);
+    std::string main = entry.substr(0, action);
+    EXPECT_NE(main.find("\nActions=balance;\n"), std::string::npos);
+    std::string group = entry.substr(action);
+    EXPECT_NE(group.find("\nName=Vyvážení\n"), std::string::npos);
+    const std::string exec = "\nExec=quovera-home ";
+    std::size_t line = group.find(exec);
+    ASSERT_NE(line, std::string::npos);
+    std::string arguments = group.substr(line + exec.size());
+    arguments = arguments.substr(0, arguments.find('\n'));
+    CommandLine commandLine = parseCommandLine({arguments}, "1.0");
+    EXPECT_TRUE(commandLine.balance) << arguments;
+    EXPECT_FALSE(commandLine.exitStatus.has_value());
+}
+
+TEST_F(BalanceWindowTest, TheViewOpensAtTheStartWhenItWasOpenAtTheEnd) {
+    openBalanceViewAtStart(*form, false);
+    EXPECT_EQ(openedBalanceWindow(), nullptr) << "never opened before";
+    ASSERT_NE(openByKey(), nullptr);
+    form.reset();  // the program ends with the view open
+    startWindow();
+    openBalanceViewAtStart(*form, false);
+    ASSERT_NE(openedBalanceWindow(), nullptr);
+    EXPECT_TRUE(openedBalanceWindow()->isVisible());
+    QPointer<BalanceWindow> closed = openedBalanceWindow();
+    closed->close();
+    ASSERT_TRUE(waitFor([&] { return closed.isNull(); }));
+    form.reset();
+    startWindow();
+    openBalanceViewAtStart(*form, false);
+    EXPECT_EQ(openedBalanceWindow(), nullptr) << "closed before the end";
+}
+
 TEST_F(BalanceWindowTest, DigitsPercentageAndBarForAKnownStream) {
     BalanceWindow* view = openUndamped();
     struct Case {
@@ -172,11 +317,11 @@ TEST_F(BalanceWindowTest, DigitsPercentageAndBarForAKnownStream) {
         bool towardLeft;
         QColor color;
     } cases[] = {
-        {"left higher, within the band", 52000, 51500, "0.50 kPa", "1.0 %", true,
+        {"left higher, within the band", 52000, 51500, "0.50 kPa", "1.0 % průměru L a P", true,
          BalanceBar::WithinColor},
-        {"right higher, out of the band", 51000, 52000, "-1.00 kPa", "-1.9 %", false,
+        {"right higher, out of the band", 51000, 52000, "-1.00 kPa", "-1.9 % průměru L a P", false,
          BalanceBar::OutColor},
-        {"right a little higher, within", 51900, 52000, "-0.10 kPa", "-0.2 %", false,
+        {"right a little higher, within", 51900, 52000, "-0.10 kPa", "-0.2 % průměru L a P", false,
          BalanceBar::WithinColor},
     };
     for (const auto& c : cases) {
@@ -184,6 +329,7 @@ TEST_F(BalanceWindowTest, DigitsPercentageAndBarForAKnownStream) {
         stream(c.left, c.right, 200);
         ASSERT_TRUE(showsDigits(view, c.digits)) << view->differenceDigits->text().toStdString();
         EXPECT_EQ(view->percentDigits->text(), QString::fromUtf8(c.percent));
+        EXPECT_EQ(view->rpmDigits->text(), QStringLiteral("850 rpm"));
         ASSERT_TRUE(view->bar->barEnd().has_value());
         EXPECT_EQ(*view->bar->barEnd() < 0, c.towardLeft);
         EXPECT_EQ(view->bar->barColor(), c.color);
@@ -191,6 +337,106 @@ TEST_F(BalanceWindowTest, DigitsPercentageAndBarForAKnownStream) {
                   QString::fromUtf8(c.color == BalanceBar::WithinColor ? WithinToleranceText
                                                                        : OutOfToleranceText));
     }
+}
+
+// A colour as someone without green-sensitive cones sees it (Machado, Oliveira and Fernandes'
+// simulation of deuteranopia, on linear RGB).
+QColor asDeuteranope(const QColor& colour) {
+    auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    auto encoded = [](double c) {
+        c = std::clamp(c, 0.0, 1.0);
+        return static_cast<int>(
+            std::lround(255 * (c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055)));
+    };
+    double r = linear(colour.redF()), g = linear(colour.greenF()), b = linear(colour.blueF());
+    return QColor(encoded(0.367322 * r + 0.860646 * g - 0.227968 * b),
+                  encoded(0.280085 * r + 0.672501 * g + 0.047413 * b),
+                  encoded(-0.011820 * r + 0.042940 * g + 0.968881 * b));
+}
+
+double colourDistance(const QColor& a, const QColor& b) {
+    return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+}
+
+TEST_F(BalanceWindowTest, StateReadsLargeWithASignAndInColoursEveryoneTellsApart) {
+    EXPECT_LT(colourDistance(asDeuteranope(QColor(0, 170, 0)), asDeuteranope(QColor(230, 120, 0))),
+              60)
+        << "green and orange look alike to a deuteranope";
+    EXPECT_GT(
+        colourDistance(asDeuteranope(BalanceBar::WithinColor), asDeuteranope(BalanceBar::OutColor)),
+        150);
+    BalanceWindow* view = openUndamped();
+    struct Case {
+        const char* name;
+        int left;
+        int right;
+        const char* state;
+        StateSign::Shape sign;
+        QColor colour;
+    } cases[] = {
+        {"in tolerance: a tick", 52000, 51700, "v toleranci", StateSign::Shape::Tick,
+         BalanceBar::WithinColor},
+        {"left higher: an arrow to L", 53000, 51500, "mimo toleranci", StateSign::Shape::TowardLeft,
+         BalanceBar::OutColor},
+        {"right higher: an arrow to P", 51000, 52000, "mimo toleranci",
+         StateSign::Shape::TowardRight, BalanceBar::OutColor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stream(c.left, c.right, 300);
+        ASSERT_TRUE(waitFor([&] { return view->stateSign->shape() == c.sign; }));
+        EXPECT_EQ(view->toleranceMark->text(), QString::fromUtf8(c.state));
+        EXPECT_EQ(view->toleranceMark->palette().color(QPalette::WindowText), c.colour);
+        EXPECT_EQ(view->bar->barColor(), c.colour);
+        EXPECT_GE(view->toleranceMark->font().pixelSize() * 4,
+                  view->differenceDigits->font().pixelSize())
+            << "the state is large, beside digits a fifth of the window high";
+        EXPECT_TRUE(view->stateSign->isVisible());
+        EXPECT_GE(view->stateSign->height(), view->toleranceMark->height() * 9 / 10);
+    }
+    ASSERT_TRUE(activate(view));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(view->toleranceMark->text(), QString::fromUtf8("POZASTAVENO"));
+    EXPECT_EQ(view->stateSign->shape(), StateSign::Shape::Pause);
+    EXPECT_NE(view->differenceDigits->palette().color(QPalette::WindowText),
+              view->palette().color(QPalette::WindowText))
+        << "the frozen digits do not look live";
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return view->toleranceMark->text() == "ŽÁDNÁ DATA"; }, 5000));
+    EXPECT_EQ(view->noReadingCause->text(), QString::fromUtf8("přístroj nic neposílá"));
+    EXPECT_EQ(view->stateSign->shape(), StateSign::Shape::Cross);
+    EXPECT_EQ(view->differenceDigits->text(), QStringLiteral("- "));
+    instrument->vanish();
+    EXPECT_TRUE(waitFor(
+        [&] { return view->noReadingCause->text() == "spojení s přístrojem přerušeno"; }, 5000));
+    EXPECT_EQ(view->toleranceMark->text(), QString::fromUtf8("ŽÁDNÁ DATA"));
+}
+
+// The digits, the percentage, the hold and the state are drawn together: a frame never shows a
+// state that its digits contradict.
+TEST_F(BalanceWindowTest, DigitsAndStateNeverContradictEachOther) {
+    BalanceWindow* view = openUndamped();
+    int frames = 0;
+    int contradictions = 0;
+    QObject::connect(view, &BalanceWindow::frameShown, [&] {
+        QString digits = view->differenceDigits->text();
+        QString state = view->toleranceMark->text();
+        if (!digits.endsWith(QStringLiteral(" kPa"))) {
+            return;
+        }
+        double kPa = std::abs(digits.chopped(4).toDouble());
+        ++frames;
+        contradictions += (state == QString::fromUtf8(WithinToleranceText) && kPa > 0.55) ||
+                          (state == QString::fromUtf8(OutOfToleranceText) && kPa < 0.5);
+    });
+    for (int i = 0; i < 10; ++i) {
+        stream(51800, 51500, 160);  // 0.30 kPa
+        stream(52700, 51500, 160);  // 1.20 kPa
+    }
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(contradictions, 0) << "of " << frames << " frames";
 }
 
 TEST_F(BalanceWindowTest, UnitChangesTheDigitsNotTheReadoutsOrTheRecord) {
@@ -253,6 +499,44 @@ TEST_F(BalanceWindowTest, SettledAfterASteadyStreamNotDuringARamp) {
     EXPECT_EQ(framesWithAStaleMark, 0);
 }
 
+// The first 30 s of a kept session (strong noise) replayed through the view: the mark as drawn.
+TEST_F(BalanceWindowTest, SettledMarkInAReplayedSession) {
+    constexpr double Seconds = 30;
+    sim::Recording recording = sim::readRecording(
+        readFileBytes(std::filesystem::path(QUOVERA_SESSION_DIR) / "session-noise335.txt"));
+    std::optional<std::vector<session::Event>> events = session::eventsInNote(recording.note);
+    ASSERT_TRUE(events.has_value());
+    std::erase_if(*events, [](const session::Event& event) { return event.end + 3 > Seconds; });
+    ASSERT_EQ(events->size(), 2u) << "the first two turns";
+    std::vector<TimedReading> readings = replayed(recording);
+    while (readings.back().time > Seconds) {
+        readings.pop_back();
+        recording.lines.pop_back();
+    }
+    BalanceWindow* view = openByKey();  // damping and settling time at their defaults
+    std::vector<MarkFrame> frames;
+    QObject::connect(view, &BalanceWindow::frameShown, [&](quint64 shown) {
+        if (shown > 0 && shown <= readings.size()) {
+            frames.push_back({readings[shown - 1].time, !view->settledMark->text().isEmpty()});
+        }
+    });
+    std::atomic<bool> ended{false};
+    sim::Replay replay{recording.lines, 1, false, [&ended](uint64_t) { ended = true; }};
+    instrument->startReplay(replay);
+    ASSERT_TRUE(waitFor([&] { return ended.load(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return view->model().readings() == readings.size(); }));
+    std::vector<StretchMarks> stretches = stretchesOf(frames, *events, Seconds);
+    for (const StretchMarks& stretch : stretches) {
+        std::string where = describe(stretch);
+        std::printf("replayed: %s\n", where.c_str());
+        EXPECT_GE(stretch.settledShare, 0.9) << where;
+        EXPECT_FALSE(stretch.shownDuring) << where;
+        ASSERT_TRUE(stretch.onAtBegin) << where;
+        ASSERT_TRUE(stretch.outAfter.has_value()) << where;
+        EXPECT_LE(*stretch.outAfter, 0.9) << where;
+    }
+}
+
 TEST_F(BalanceWindowTest, HoldKeepsTheExtremesUntilReset) {
     BalanceWindow* view = openUndamped();
     stream(52000, 51500, 200);
@@ -268,6 +552,25 @@ TEST_F(BalanceWindowTest, HoldKeepsTheExtremesUntilReset) {
     EXPECT_TRUE(
         waitFor([&] { return view->holdMaximum->text() == QStringLiteral("max 0.10 kPa"); }));
     EXPECT_EQ(view->holdMinimum->text(), QStringLiteral("min 0.10 kPa"));
+}
+
+// A first reading far off the rest, as intake noise gives one, is not where the damping starts:
+// neither when the view opens nor after R.
+TEST_F(BalanceWindowTest, NoSingleReadingStartsTheDampingOrTheHold) {
+    BalanceWindow* view = openByKey();  // damping at its default
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "opened" : "after R");
+        instrument->sendRaw(sentence(55000, 51500));  // 3.5 kPa for a true 3.0 kPa
+        EXPECT_TRUE(waitFor([&] { return view->model().readings() > 0; }));
+        EXPECT_TRUE(waitFor([&] { return view->holdMaximum->text() == QStringLiteral("max - "); }));
+        EXPECT_EQ(view->differenceDigits->text(), QStringLiteral("- "));
+        stream(54500, 51500, 1500);
+        ASSERT_TRUE(view->model().frame().holdMaximum.has_value());
+        EXPECT_LT(*view->model().frame().holdMaximum, 3100);
+        EXPECT_TRUE(showsDigits(view, "3.00 kPa"));
+        ASSERT_TRUE(activate(view));
+        QTest::keyClick(view, Qt::Key_R);
+    }
 }
 
 TEST_F(BalanceWindowTest, PauseStopsTheViewWhileTheRecordKeepsGrowing) {
@@ -369,6 +672,64 @@ TEST_F(BalanceWindowTest, KeysOfTheView) {
     EXPECT_EQ(openedBalanceWindow(), reopened);
 }
 
+// What a control shows and holds, to tell that a key went past it.
+QString controlState(QWidget* control) {
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(control)) {
+        return box->text();
+    }
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        return list->currentText() + (list->view()->isVisible() ? " open" : "");
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        return button->text() + (button->isChecked() ? " checked" : "") +
+               (button->isDown() ? " down" : "");
+    }
+    return QString();
+}
+
+TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
+    BalanceWindow* view = openUndamped();
+    ASSERT_TRUE(activate(view));
+    QWidget* first = QApplication::focusWidget();
+    EXPECT_EQ(first, view->bar) << "the view opens with the focus on no input field";
+    EXPECT_TRUE(view->keysLine->isVisible());
+    EXPECT_EQ(view->keysLine->text(),
+              QString::fromUtf8("R vynulovat  Mezerník pozastavit  F11 celá obrazovka"));
+    std::initializer_list<QWidget*> controls = {
+        view->bar,        view->damping,  view->span,        view->unit,       view->tolerance,
+        view->settleTime, view->rpmCurve, view->resetButton, view->pauseButton};
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->metaObject()->className());
+        control->setFocus();
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == control; }));
+        stream(52000, 51500, 100);
+        ASSERT_TRUE(view->model().frame().holdMaximum.has_value());
+        QString before = controlState(control);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
+        EXPECT_FALSE(view->model().frame().holdMaximum.has_value()) << "R resets the hold";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(view->paused());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_FALSE(view->paused());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+        EXPECT_TRUE(view->isFullScreen());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(view->isFullScreen()) << "Esc leaves full screen first";
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(controlState(control), before) << "the control took none of the keys";
+        EXPECT_EQ(QApplication::focusWidget(), control);
+    }
+    view->settleTime->setFocus();
+    view->settleTime->selectAll();
+    QTest::keyClicks(view->settleTime, QStringLiteral("5"));
+    QTest::keyClick(view->settleTime, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(view->model().settings().settleSeconds, 5)
+        << "a spin box being edited keeps its digits and its Enter";
+    QTest::keyClick(view->settleTime, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible()) << "in a window Esc closes the view";
+    EXPECT_EQ(openedBalanceWindow(), nullptr);
+}
+
 TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnounced) {
     BalanceWindow* view = openUndamped();
     stream(52000, 51500, 200);
@@ -379,7 +740,7 @@ TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnoun
         const char* value;
     } cases[] = {
         {view->differenceDigits, "rozdíl L - P", "0.50 kPa"},
-        {view->percentDigits, "rozdíl v procentech průměru", "1.0 %"},
+        {view->percentDigits, "rozdíl v procentech průměru", "1.0 % průměru L a P"},
         {view->holdMaximum, "maximum rozdílu", "max 0.50 kPa"},
         {view->holdMinimum, "minimum rozdílu", "min 0.50 kPa"},
         {view->toleranceMark, "tolerance", "v toleranci"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "link/link_messages.h"
+#include "link/port_lock_text.h"
 #include "recording/recorder.h"
 #include "tests/support/sentences.h"
 #include "tests/support/tiny_disk.h"
@@ -169,6 +171,40 @@ private:
     bool dropped_ = false;
 };
 
+// Another program that holds a port by its lock file, for as long as it runs.
+class LockHolder {
+public:
+    explicit LockHolder(const std::filesystem::path& lockFile) {
+        if (pipe(running_) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(running_[1]);
+            char byte = 0;
+            while (read(running_[0], &byte, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(running_[0]);
+        writeFileBytes(lockFile, lockFileContent(pid_));
+    }
+    ~LockHolder() { end(); }
+    pid_t pid() const { return pid_; }
+    // Ends the program, leaving its lock behind as a stale one.
+    void end() {
+        if (pid_ > 0) {
+            close(running_[1]);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    int running_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
 TEST_F(FaultsTest, APortWithoutRightsIsToldOnceWithItsGroupAndOpenedWhenItMay) {
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(master, 0);
@@ -184,15 +220,38 @@ TEST_F(FaultsTest, APortWithoutRightsIsToldOnceWithItsGroupAndOpenedWhenItMay) {
         std::filesystem::permissions(dir, std::filesystem::perms::others_exec,
                                      std::filesystem::perm_options::add);
     }
+    // A lock in the way as well, in a directory shared as /run/lock is: a user without rights is
+    // told about the rights.
+    std::filesystem::permissions(config.lockDirectory(),
+                                 std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    LockHolder otherProgram(config.lockDirectory() / lockFileName(device));
     {
         AsNobody nobody;
         ASSERT_TRUE(nobody.dropped());
         startWindow();
         QTest::qWait(2500);  // the worker tries the port again twice or so meanwhile
+        otherProgram.end();
     }
     EXPECT_EQ(logLines().filter(denied).size(), 1) << logLines().join('\n').toStdString();
     EXPECT_TRUE(waitFor([&] { return logLines().last() == "spojeni s pristrojem obnoveno"; }));
     close(master);
+}
+
+TEST_F(FaultsTest, APortHeldByAnotherProgramIsToldOnceWithItsLockAndOpenedWhenItIsFree) {
+    sim::InstrumentSim& device = placeInstrument("COM2", rate(20));
+    const std::filesystem::path lockFile =
+        config.lockDirectory() / lockFileName(device.devicePath());
+    LockHolder terminal(lockFile);
+    const QString held = QString::fromStdString(portHeldMessage(lockFile.string(), terminal.pid()));
+    startWindow();
+    QTest::qWait(2500);  // the worker tries the port again twice or so meanwhile
+    EXPECT_EQ(logLines().filter(held).size(), 1) << logLines().join('\n').toStdString();
+    EXPECT_TRUE(readOutsBlank());
+    EXPECT_EQ(readFileBytes(lockFile), lockFileContent(terminal.pid())) << "their lock stays";
+    terminal.end();
+    EXPECT_TRUE(waitFor([&] { return logLines().last() == "spojeni s pristrojem obnoveno"; }));
+    EXPECT_TRUE(waitFor([this] { return readOutsLive(); }));
+    EXPECT_EQ(logLines().filter(held).size(), 1);
 }
 
 TEST_F(FaultsTest, APortSearchBringsReceptionBackAfterTheDeviceVanished) {

@@ -194,7 +194,7 @@ struct BlankCounter : ReadingObserver {
     BlankCounter() { RegisteredReadingObserver = this; }
     ~BlankCounter() { RegisteredReadingObserver = nullptr; }
     void readingDecoded(const Reading&) override {}
-    void readingsBlanked() override { ++blanks; }
+    void readingsBlanked(bool) override { ++blanks; }
     int blanks = 0;
 };
 
@@ -202,8 +202,8 @@ TEST_F(ReadoutsTest, SentencesUnderASecondApartNeverBlankAndTheLastOneCountsTheS
     BlankCounter counter;
     auto lastSent = std::chrono::steady_clock::now();
     for (int i = 0; i < 8; ++i) {  // 2.8 s of sentences 350 ms apart
-        ASSERT_TRUE(showsAfter(sentence("  " + std::to_string(1000 + i), "  1250", " 25.3", "12.6",
-                                        "  850")));
+        ASSERT_TRUE(showsAfter(
+            sentence("  " + std::to_string(1000 + i), "  1250", " 25.3", "12.6", "  850")));
         lastSent = std::chrono::steady_clock::now();
         waitFor([] { return false; }, 350);
     }

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "link/link_messages.h"
 #include "link/port_lock_text.h"
 #include "link/serial_link.h"
+#include "tests/support/lock_contents.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {
@@ -245,31 +247,52 @@ TEST(SerialLinkLockFile, IsTakenAtTheOpenInTheUsualFormAndRemovedAtTheClose) {
 }
 
 TEST(SerialLinkLockFile, APortLockedByARunningProcessCannotBeOpened) {
-    SimulatedInstrument instrument("COM3", quiet());
     // A terminal program holds the port: any running process will do as its owner.
-    const std::string theirs = lockFileContent(getppid());
-    writeFileBytes(lockFileOf(instrument), theirs);
-    TBlockSerial link;
-    link.open("COM3");
-    EXPECT_EQ(link.lastError(), SerialOpenFailed);
-    EXPECT_FALSE(link.isOpen());
-    EXPECT_EQ(readFileBytes(lockFileOf(instrument)), theirs) << "their lock stays";
+    const long running = getppid();
+    struct Case {
+        const char* name;
+        std::string content;
+        std::optional<long> told;
+    };
+    const Case cases[] = {
+        {"ours", lockFileContent(running), running},
+        {"minicom's", lockFileContent(running).substr(0, 10) + " minicom jan\n", running},
+        {"binary", binaryPid(static_cast<int32_t>(running)), running},
+        {"empty, just made", "", std::nullopt},
+        {"no process id, just made", "garbage\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SimulatedInstrument instrument("COM3", quiet());
+        writeFileBytes(lockFileOf(instrument), c.content);
+        TBlockSerial link;
+        EXPECT_EQ(openInstrumentLine(link, "COM3"),
+                  portHeldMessage(lockFileOf(instrument).string(), c.told))
+            << c.name;
+        EXPECT_EQ(link.lastError(), SerialOpenFailed) << c.name;
+        EXPECT_FALSE(link.isOpen()) << c.name;
+        EXPECT_EQ(openInstrumentLine(link, "COM3"), std::nullopt) << c.name << ": told once";
+        EXPECT_EQ(readFileBytes(lockFileOf(instrument)), c.content) << c.name << ": it stays";
+    }
 }
 
 TEST(SerialLinkLockFile, TheLockOfAProcessThatHasEndedIsRemoved) {
     SimulatedInstrument instrument("COM3", quiet());
-    pid_t ended = fork();
-    if (ended == 0) {
-        _exit(0);
-    }
+    const pid_t ended = endedProcess();
     ASSERT_GT(ended, 0);
-    waitpid(ended, nullptr, 0);
-    for (const std::string& stale : {lockFileContent(ended), std::string("garbage\n")}) {
-        writeFileBytes(lockFileOf(instrument), stale);
+    const std::pair<const char*, std::string> cases[] = {
+        {"ours", lockFileContent(ended)},
+        {"minicom's", lockFileContent(ended).substr(0, 10) + " minicom jan\n"},
+        {"binary", binaryPid(ended)},
+        {"an earlier process with our id", lockFileContent(getpid())},
+        {"empty", ""},
+        {"no process id", "garbage\n"},
+    };
+    for (const auto& [name, stale] : cases) {
+        writeOldLock(lockFileOf(instrument), stale);
         TBlockSerial link;
-        link.open("COM3");
-        EXPECT_EQ(link.lastError(), SerialOk) << stale;
-        EXPECT_EQ(readFileBytes(lockFileOf(instrument)), lockFileContent(getpid()));
+        EXPECT_EQ(openInstrumentLine(link, "COM3"), std::nullopt) << name;
+        EXPECT_EQ(link.lastError(), SerialOk) << name;
+        EXPECT_EQ(readFileBytes(lockFileOf(instrument)), lockFileContent(getpid())) << name;
     }
 }
 
@@ -313,6 +336,19 @@ std::string openAsNobody(const std::string& portName) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seen : "child failed";
 }
 
+// Lets the user nobody reach the COM names of the config home.
+void letNobodyIn(const ScopedConfigHome& config) {
+    for (const fs::path& dir :
+         {config.path(), config.path() / "quovera", config.path() / "quovera" / "ports"}) {
+        fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
+    }
+}
+
+// The lock directory as /run/lock is: anyone may make a file, only its owner may remove it.
+void makeShared(const fs::path& lockDirectory) {
+    fs::permissions(lockDirectory, fs::perms::all | fs::perms::sticky_bit);
+}
+
 TEST(SerialLinkAccess, AnOpenWithoutRightsSaysOnceWhichGroupTheDeviceNeeds) {
     ScopedConfigHome config;
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -326,12 +362,54 @@ TEST(SerialLinkAccess, AnOpenWithoutRightsSaysOnceWhichGroupTheDeviceNeeds) {
     const group* owner = getgrgid(status.st_gid);
     ASSERT_NE(owner, nullptr);
     config.linkPort("COM7", device);
-    for (const fs::path& dir : {config.path(), config.path() / "quovera"}) {
-        fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
+    letNobodyIn(config);
+    makeShared(config.lockDirectory());
+    const fs::path lock = config.lockDirectory() / lockFileName(device);
+    // Root's locks, which the user nobody may not remove from the shared directory: the rights are
+    // told first.
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"no lock", std::nullopt},
+        {"a stale lock", lockFileContent(endedProcess())},
+        {"a lock of a running program", lockFileContent(getppid())},
+    };
+    for (const auto& [name, content] : cases) {
+        fs::remove(lock);
+        if (content) {
+            writeOldLock(lock, *content);
+        }
+        EXPECT_EQ(openAsNobody("COM7"), std::to_string(SerialAccessDenied) + "|" +
+                                            accessDeniedMessage(device, owner->gr_name) + "|once")
+            << name;
     }
-    EXPECT_EQ(openAsNobody("COM7"), std::to_string(SerialAccessDenied) + "|" +
-                                        accessDeniedMessage(device, owner->gr_name) + "|once");
     close(master);
+}
+
+TEST(SerialLinkAccess, AStaleLockThatMayNotBeRemovedIsToldOnceWithItsPathAndKeepsThePortShut) {
+    SimulatedInstrument instrument("COM3", quiet());
+    fs::permissions(instrument.sim->devicePath(), fs::perms(0666));  // nobody may open it
+    letNobodyIn(instrument.config);
+    makeShared(instrument.config.lockDirectory());
+    const std::string stale = lockFileContent(endedProcess());  // root's: nobody may not remove it
+    writeOldLock(lockFileOf(instrument), stale);
+    EXPECT_EQ(openAsNobody("COM3"), std::to_string(SerialOpenFailed) + "|" +
+                                        staleLockMessage(lockFileOf(instrument).string()) +
+                                        "|once");
+    EXPECT_EQ(readFileBytes(lockFileOf(instrument)), stale);
+}
+
+TEST(SerialLinkAccess, ALockInADirectoryThatMayNotBeWrittenIsStillKept) {
+    SimulatedInstrument instrument("COM3", quiet());
+    fs::permissions(instrument.sim->devicePath(), fs::perms(0666));  // nobody may open it
+    letNobodyIn(instrument.config);
+    fs::permissions(instrument.config.lockDirectory(), fs::perms(0755));  // root's alone to write
+    const std::string theirs = lockFileContent(getppid());
+    writeFileBytes(lockFileOf(instrument), theirs);
+    EXPECT_EQ(openAsNobody("COM3"),
+              std::to_string(SerialOpenFailed) + "|" +
+                  portHeldMessage(lockFileOf(instrument).string(), getppid()) + "|once");
+    fs::remove(lockFileOf(instrument));
+    EXPECT_EQ(openAsNobody("COM3"), std::to_string(SerialOk) + "|none|once")
+        << "with no lock in the way the port opens, without a lock";
 }
 
 }  // namespace

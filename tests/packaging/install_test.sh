@@ -51,8 +51,8 @@ share/metainfo/cz.quovera.quovera.metainfo.xml"
     "$prefix/bin/quovera-sim" --help | grep -q '^usage: quovera-sim' || fail "quovera-sim --help"
 }
 
-desktop_key() {
-    sed -n "s/^$1=//p" "$prefix/share/applications/quovera.desktop"
+desktop_key() {  # of the entry itself, not of its actions
+    sed -n "/^\[Desktop Entry\]/,/^\[/s/^$1=//p" "$prefix/share/applications/quovera.desktop"
 }
 
 check_desktop_entry() {

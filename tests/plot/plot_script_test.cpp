@@ -209,8 +209,8 @@ TEST(PlotScript, SplitsAndQuotesTheRecordPath) {
          "set terminal qt 4 title \"otacky a\\\\b\\\"c\\`touch x\\`.txt\""},
         {"backquotes and double quotes literal in a plot line", "/tmp/a\"c`touch x`.txt", posix, 2,
          24, "plot 'a\"c`touch x`.txt' using 1:5 with lines lc 3 title \"otacky\""},
-        {"dollar and at sign stay as they are", "/tmp/$HOME@x.txt", posix, 3, 7,
-         "set terminal qt 2 title \"dif. tlak $HOME@x.txt\""},
+        {"dollar and at sign stay as they are", "/tmp/a$HOME@x.txt", posix, 3, 7,
+         "set terminal qt 2 title \"dif. tlak a$HOME@x.txt\""},
         {"a name beginning with < further in is no command", "/tmp/a<b.txt", posix, 3, 10,
          "plot 'a<b.txt' using 5:4 title \"dif. tlak\""},
         {"bytes of a national name are kept", "C:\\\xE8\xED\\\xFA.txt", windows, 3, 1,
@@ -241,6 +241,9 @@ TEST(PlotScript, RefusesAPathGnuplotCannotTakeLiterally) {
         {"file name beginning with <, a command to gnuplot", "/tmp/<touch x",
          PathConvention::Posix},
         {"whole text beginning with <", "<touch x", PathConvention::Windows},
+        {"file name beginning with $, a datablock", "/tmp/$rec.txt", PathConvention::Posix},
+        {"Windows file name beginning with $", "C:\\data\\$rec.txt", PathConvention::Windows},
+        {"whole text $", "$", PathConvention::Windows},
         {"file name -, data inline in the script", "/tmp/-", PathConvention::Posix},
         {"whole text -", "-", PathConvention::Windows},
         {"file name +, a pseudo-file", "C:\\data\\+", PathConvention::Windows},
@@ -254,10 +257,11 @@ TEST(PlotScript, RefusesAPathGnuplotCannotTakeLiterally) {
     }
 }
 
-// Only the whole names "-", "+" and "++" are special: names close to them are files, and their
-// scripts are those of any other name.
+// Only the whole names "-", "+" and "++" are special, and "$" only at the start: names close to
+// them are files, and their scripts are those of any other name.
 TEST(PlotScript, TakesNamesCloseToTheSpecialOnesAsFiles) {
-    const std::string names[] = {"--", "+++", "-x.txt", "x-", "+.txt", "a++", "- ", " +"};
+    const std::string names[] = {"--",  "+++", "-x.txt", "x-",     "+.txt",
+                                 "a++", "- ",  " +",     "a$.txt", " $x"};
     for (const std::string& name : names) {
         for (int layoutIndex = -1; layoutIndex <= 3; ++layoutIndex) {
             const auto script = plotScript("/tmp/" + name, layoutIndex, PathConvention::Posix);

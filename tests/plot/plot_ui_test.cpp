@@ -113,7 +113,7 @@ TEST_F(PlotTest, AMissingGnuplotIsReportedWithItsErrorNumber) {
 
 TEST_F(PlotTest, ANameGnuplotCannotTakeIsRefused) {
     useArgumentRecorder();
-    for (const char* name : {"two\nlines.txt", "<ls", "-", "+", "++"}) {
+    for (const char* name : {"two\nlines.txt", "<ls", "$rec.txt", "-", "+", "++"}) {
         fs::copy_file(recordPath, workDir / name);
         form->Ed_jmeno_souboru->setText(name);
         plot();

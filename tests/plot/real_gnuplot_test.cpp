@@ -120,10 +120,10 @@ TEST_F(RealGnuplot, TakesQuotesBackquotesAndDollarsInNamesLiterally) {
     EXPECT_FALSE(holdsFileNamed(work.path(), "MARKER")) << "gnuplot ran a command from a name";
 }
 
-// gnuplot reads "-" as data in the script itself and "+" and "++" as its pseudo-files; names
-// close to them are files to it.
+// gnuplot reads "-" as data in the script itself, "+" and "++" as its pseudo-files and a name
+// beginning with "$" as a datablock; names close to them are files to it.
 TEST_F(RealGnuplot, TakesNamesCloseToItsSpecialOnesAsFiles) {
-    for (const char* name : {"--", "-x.txt", "+.txt", "+++"}) {
+    for (const char* name : {"--", "-x.txt", "+.txt", "+++", "x$.txt"}) {
         const fs::path record = work / name;
         writeFileBytes(record, recordFileBytes());
         const auto script = plotScript(record.string(), 2, PathConvention::Posix);

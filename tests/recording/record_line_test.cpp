@@ -81,6 +81,29 @@ TEST(RecordLine, JoinsSevenColumnsByTabs) {
     }
 }
 
+struct DifferenceCase {
+    const char* name;
+    int32_t left;
+    int32_t right;
+    int32_t expected;
+};
+
+TEST(WrappedDifference, IsLeftMinusRightIn32Bits) {
+    const DifferenceCase cases[] = {
+        {"left higher", 1250, 1000, 250},
+        {"right higher", 1000, 1250, -250},
+        {"equal", 98000, 98000, 0},
+        {"both negative", -100, -350, 250},
+        {"past the largest wraps to the smallest", INT32_MAX, -1, INT32_MIN},
+        {"past the smallest wraps to the largest", INT32_MIN, 1, INT32_MAX},
+        {"largest minus smallest", INT32_MAX, INT32_MIN, -1},
+        {"smallest minus itself", INT32_MIN, INT32_MIN, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wrappedDifference(c.left, c.right), c.expected) << c.name;
+    }
+}
+
 struct ElapsedCase {
     const char* name;
     uint32_t startTick;

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <atomic>
+#include <cerrno>
 #include <vector>
 
 #include "app/settings.h"
@@ -14,6 +15,7 @@
 #include "recording/tick.h"
 #include "tests/support/platform_input.h"
 #include "tests/support/sentences.h"
+#include "tests/support/tiny_disk.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -77,6 +79,19 @@ protected:
                     QTest::mouseClick(no, Qt::LeftButton);
                 }
                 poll->deleteLater();
+            }
+        });
+        poll->start(20);
+    }
+
+    // From now on, answers every error box once shown (also one that comes after an exchange)
+    // and keeps its text.
+    void dismissErrorBoxes() {
+        auto* poll = new QTimer(form.get());
+        QObject::connect(poll, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                errorBoxText = box->text();
+                box->accept();
             }
         });
         poll->start(20);
@@ -319,6 +334,62 @@ TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
     close(reader);
 }
 #endif
+
+// Fills the disk to its last byte with a file of its own; removing that file frees the space.
+void fillUp(const std::filesystem::path& filler) {
+    int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const char byte = 'x';
+    while (write(fd, &byte, 1) == 1) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    close(fd);
+}
+
+TEST_F(RecorderTest, AHeadingThatCannotBeWrittenLeavesEverythingAsBeforeTheStart) {
+    TinyDisk disk(16 * 1024);
+    if (!disk.failure().empty()) {
+        GTEST_SKIP() << "no tiny disk to fill (" << disk.failure() << "); CI runs this as root";
+    }
+    startWithWindow(25);
+    dismissErrorBoxes();
+    form->Ed_pozn->setText("pokus");
+    struct Case {
+        const char* what;
+        const char* name;
+        bool there;  // an empty file of that name was there before the start
+    };
+    for (const Case& c : {Case{"a file the start made is removed", "novy.txt", false},
+                          Case{"an empty file that was there stays", "prazdny.txt", true}}) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path record = disk.path() / c.name;
+        if (c.there) {
+            writeFileBytes(record, "");
+            answerWhenShown(form->Panel1, form->Tl_ano);
+        }
+        ASSERT_NO_FATAL_FAILURE(fillUp(disk.path() / "filler"));
+        form->Ed_jmeno_souboru->setText(QString::fromStdString(record.string()));
+        int linesBefore = logLines().size();
+        QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+        expectRecording(false);
+        EXPECT_EQ(logLines().mid(linesBefore).filter("zaznam jede").size(), 0);
+        EXPECT_EQ(logLines().last(),
+                  "chyba - zaznam nelze zapsat do souboru (I/O error 28: No space left on device)");
+        EXPECT_EQ(errorBoxText, "");
+        std::filesystem::remove(disk.path() / "filler");
+        sendAndShow(1000);
+        EXPECT_EQ(std::filesystem::exists(record), c.there);
+        EXPECT_EQ(readFileBytes(record), "") << "nothing is written once there is room";
+    }
+    form->Ed_jmeno_souboru->setText(QString::fromStdString((disk.path() / "novy.txt").string()));
+    tick = 5000;
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    expectRecording(true);
+    tick = 5100;
+    sendAndShow(1000);
+    EXPECT_EQ(readFileBytes(disk.path() / "novy.txt"),
+              "#pokus\r\n" + Header + "100\t1000\t1250\t-250\t850\t25.3\t12.6\r\n");
+}
 
 TEST_F(RecorderTest, ASecondStartWhileAQuestionWaitsDoesNothing) {
     startWithWindow(25);

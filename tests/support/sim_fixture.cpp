@@ -1,6 +1,7 @@
 #include "tests/support/sim_fixture.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -54,6 +55,15 @@ int openTty(const std::string& device) {
 }
 
 }  // namespace
+
+pid_t endedProcess() {
+    pid_t ended = fork();
+    if (ended == 0) {
+        _exit(0);
+    }
+    waitpid(ended, nullptr, 0);
+    return ended;
+}
 
 termios lineSettingsOf(const std::string& device) {
     int fd = openTty(device);

@@ -2,6 +2,7 @@
 // A simulated instrument on a pty, linked as a COM name inside a private config directory that
 // XDG_CONFIG_HOME points at for as long as the fixture lives.
 #ifndef _WIN32
+#include <sys/types.h>
 #include <termios.h>
 #endif
 
@@ -47,6 +48,9 @@ struct SimulatedInstrument {
 };
 
 #ifndef _WIN32
+// The id of a process that has ended and been waited for: no running process has it.
+pid_t endedProcess();
+
 // The line settings of a tty, read and written through a descriptor of the caller's own.
 termios lineSettingsOf(const std::string& device);
 void setLineSettings(const std::string& device, const termios& settings);

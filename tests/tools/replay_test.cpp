@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -89,10 +91,12 @@ TEST(InstrumentSimReplay, KeepsEveryLineWhenTheProgramReadsLate) {
 
 // ---- quovera-sim run as a process ----
 
-// quovera-sim with its output on pipes; ended by SIGTERM at the end of the test.
+// quovera-sim with its output on pipes, or its stdout into a file; ended by SIGTERM at the end of
+// the test.
 class SimProcess {
 public:
-    explicit SimProcess(std::vector<std::string> args) {
+    explicit SimProcess(std::vector<std::string> args,
+                        const std::optional<fs::path>& stdoutFile = std::nullopt) {
         args.insert(args.begin(), QUOVERA_SIM_PROGRAM);
         std::vector<char*> argv;
         for (std::string& arg : args) {
@@ -105,7 +109,12 @@ public:
         EXPECT_EQ(pipe(err), 0);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        if (stdoutFile) {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutFile->c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        } else {
+            posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        }
         posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
         for (int fd : {out[0], out[1], err[0], err[1]}) {
             posix_spawn_file_actions_addclose(&actions, fd);
@@ -114,6 +123,10 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         close(err[1]);
+        if (stdoutFile) {
+            close(out[0]);
+            out[0] = -1;
+        }
         pipes_ = {out[0], err[0]};
     }
     ~SimProcess() {
@@ -153,8 +166,10 @@ public:
     }
 
     // Asks the program to end, as Ctrl+C does, and gives its exit status.
-    std::optional<int> terminate() {
-        kill(pid_, SIGTERM);
+    std::optional<int> terminate() { return stop(SIGTERM); }
+
+    std::optional<int> stop(int signal) {
+        kill(pid_, signal);
         return waitExit();
     }
 
@@ -261,6 +276,52 @@ TEST_F(QuoveraSimReplay, ASlowSpeedStretchesTheSteps) {
     EXPECT_EQ(program->readLine(), sentenceFor(1003));
     // Two steps of 100 ms at half speed; the first line may have been read late, not early.
     EXPECT_GE(Clock::now() - first, 390ms);
+}
+
+TEST_F(QuoveraSimReplay, TwoRecordingsJoinedPlayOneAfterTheOther) {
+    fs::path file = writeRecord(Head + dataLine(100, 1001) + dataLine(130, 1002) +
+                                dataLine(160, 1003) + dataLine(40, 1004) + dataLine(70, 1005));
+    SimProcess process(replayArgs(file));
+    std::unique_ptr<ProgramEnd> program = openPort(process);
+    for (int left : {1001, 1002, 1003, 1004, 1005}) {
+        EXPECT_EQ(program->readLine(), sentenceFor(left));
+    }
+    EXPECT_TRUE(process.waitForOutput("quovera-sim: replay ended: 5 lines played\n"))
+        << process.out;
+    EXPECT_EQ(process.terminate(), 0);
+    EXPECT_NE(process.out.find(": 5 lines in 0.1 s\n"), std::string::npos) << process.out;
+    EXPECT_EQ(process.err, "quovera-sim: " + file.string() +
+                               ":6: column 1 (#cas[ms]) steps back from 160 to 40: another "
+                               "recording begins here, played after the file's mean step of 30 "
+                               "ms\n");
+}
+
+// However it is asked to end, the simulator removes its link, and its status lines reach a file.
+TEST_F(QuoveraSimReplay, EndsOnASignalWithItsLinkRemovedAndItsStatusWritten) {
+    fs::path file = writeRecord(Head + dataLine(100, 1001) + dataLine(130, 1002));
+    const fs::path link = dir / "quovera/ports/COM5";
+    std::vector<std::string> args = replayArgs(file);
+    args.push_back("--loop");
+    for (auto [name, signal] : {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGINT", SIGINT},
+                                std::pair{"SIGHUP", SIGHUP}}) {
+        SCOPED_TRACE(name);
+        const fs::path status = dir / (std::string(name) + ".txt");
+        SimProcess process(args, status);
+        auto giveUp = Clock::now() + 10s;
+        while (!fs::is_symlink(link) && Clock::now() < giveUp) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ProgramEnd program(link.string());
+        EXPECT_EQ(program.readLine(), sentenceFor(1001));
+        EXPECT_EQ(process.stop(signal), 0);
+        EXPECT_FALSE(fs::is_symlink(link)) << "a later pty may get its number";
+        std::string out = readFileBytes(status);
+        for (std::string line :
+             {"quovera-sim: COM5 -> ", "quovera-sim: replaying ", "quovera-sim: stopped: "}) {
+            EXPECT_NE(out.find(line), std::string::npos) << out;
+        }
+        EXPECT_TRUE(out.ends_with(" lines played\n")) << out;
+    }
 }
 
 struct ProblemRow {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -333,6 +334,19 @@ TEST(InstrumentSim, LinkAsReplacesAnExistingEntry) {
     instrument.linkAs(config.path(), "COM8");
     EXPECT_EQ(std::filesystem::read_symlink(ports / "COM7"), instrument.devicePath());
     EXPECT_EQ(std::filesystem::read_symlink(ports / "COM8"), instrument.devicePath());
+}
+
+TEST(InstrumentSim, ItsEndRemovesItsLinksButNotOneMadeOverSince) {
+    TempDir config;
+    const std::filesystem::path ports = config.path() / "quovera" / "ports";
+    auto first = std::make_unique<sim::InstrumentSim>(withRate(0));
+    first->linkAs(config.path(), "COM3");
+    first->linkAs(config.path(), "COM4");
+    sim::InstrumentSim second(withRate(0));
+    second.linkAs(config.path(), "COM4");
+    first.reset();
+    EXPECT_FALSE(std::filesystem::is_symlink(ports / "COM3")) << "a later pty may get its number";
+    EXPECT_EQ(std::filesystem::read_symlink(ports / "COM4"), second.devicePath());
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "balance/sound_cue.h"
+
+#include <algorithm>
+#include <cmath>
+
+double beepsPerSecond(double difference, double tolerance) {
+    double share = std::clamp(std::abs(difference) / tolerance, 1.0, FarShareOfTolerance);
+    double towardsFar = std::log(share) / std::log(FarShareOfTolerance);
+    return MostBeepsPerSecond * std::pow(FewestBeepsPerSecond / MostBeepsPerSecond, towardsFar);
+}
+
+SoundCue soundCue(const SoundInput& input) {
+    if (!input.audible) {
+        return {};
+    }
+    if (!input.reading) {
+        return {CueKind::Quiet};
+    }
+    if (input.withinTolerance) {
+        return {CueKind::Steady, SteadyHz};
+    }
+    double frequency = input.difference > 0 ? LeftHigherHz : RightHigherHz;
+    return {CueKind::Beeps, frequency, beepsPerSecond(input.difference, input.tolerance)};
+}
+
+SoundStep SoundCueTracker::update(const SoundInput& input) {
+    SoundStep step{soundCue(input)};
+    step.chime = input.audible && input.reading && input.settled && !wasSettled_;
+    step.readingsStopped = input.audible && !input.reading && hadReading_;
+    hadReading_ = input.reading;
+    wasSettled_ = input.reading && input.settled;
+    return step;
+}

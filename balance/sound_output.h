@@ -1,0 +1,32 @@
+#pragma once
+// The system's sound output: one mono stream of 16-bit samples to the default device, with a short
+// buffer. PulseAudio on Linux (PipeWire's PulseAudio service serves it the same), waveOut on
+// Windows. Used by one thread at a time.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+class SoundOutput {
+public:
+    static constexpr int SampleRate = 48000;
+    // What the output holds ahead of the device: short, so that a change is heard soon.
+    static constexpr int BufferMs = 50;
+    // The writer hands samples over in blocks this long.
+    static constexpr int BlockMs = 10;
+    static constexpr int BlockSamples = SampleRate / 1000 * BlockMs;
+
+    // The default output, or null with the system's reason in reason.
+    static std::unique_ptr<SoundOutput> open(std::string& reason);
+    virtual ~SoundOutput() = default;
+
+    // Hands the samples over, waiting while the buffer is full; false with the reason when the
+    // output has failed.
+    virtual bool write(std::span<const int16_t> samples, std::string& reason) = 0;
+    // Waits until everything handed over has been played.
+    virtual void drain() = 0;
+    // After the writing has paused for longer than the buffer holds: what is written next is heard
+    // next. (PulseAudio counts the time a stream ran dry as played, and would skip as much of what
+    // comes next.)
+    virtual void restart() = 0;
+};

@@ -1,0 +1,138 @@
+// The sound output on Windows: waveOut on the default device, a few short buffers in turn.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "balance/sound_output.h"
+
+namespace {
+
+std::string errorText(MMRESULT result) {
+    char text[MAXERRORLENGTH] = {};
+    if (waveOutGetErrorTextA(result, text, sizeof text) != MMSYSERR_NOERROR) {
+        return "waveOut " + std::to_string(result);
+    }
+    return text;
+}
+
+class WaveOutput : public SoundOutput {
+public:
+    // Together the buffers hold BufferMs.
+    static constexpr int Buffers = BufferMs / BlockMs;
+    // A write gives up when the device has not played a buffer for this long.
+    static constexpr ULONGLONG StallMs = 2000;
+
+    WaveOutput(HWAVEOUT device, HANDLE done) : device_(device), done_(done) {
+        for (std::vector<int16_t>& data : data_) {
+            data.resize(BlockSamples);
+        }
+    }
+
+    ~WaveOutput() override {
+        waveOutReset(device_);
+        for (WAVEHDR& header : headers_) {
+            waveOutUnprepareHeader(device_, &header, sizeof header);
+        }
+        waveOutClose(device_);
+        CloseHandle(done_);
+    }
+
+    bool write(std::span<const int16_t> samples, std::string& reason) override {
+        while (!samples.empty()) {
+            std::size_t count = std::min<std::size_t>(samples.size(), BlockSamples);
+            if (!writeBlock(samples.first(count), reason)) {
+                return false;
+            }
+            samples = samples.subspan(count);
+        }
+        return true;
+    }
+
+    void drain() override {
+        for (WAVEHDR& header : headers_) {
+            if (!waitUntilPlayed(header)) {
+                return;
+            }
+        }
+    }
+
+    // The buffers are played in turn whatever the pauses between them.
+    void restart() override {}
+
+private:
+    // The device signals the event each time it is done with a buffer. False when it has not
+    // been done with this one for StallMs.
+    bool waitUntilPlayed(const WAVEHDR& header) {
+        ULONGLONG giveUp = GetTickCount64() + StallMs;
+        while ((header.dwFlags & WHDR_INQUEUE) != 0) {
+            if (GetTickCount64() > giveUp) {
+                return false;
+            }
+            WaitForSingleObject(done_, BlockMs);
+        }
+        return true;
+    }
+
+    bool writeBlock(std::span<const int16_t> samples, std::string& reason) {
+        WAVEHDR& header = headers_[next_];
+        std::vector<int16_t>& data = data_[next_];
+        if (!waitUntilPlayed(header)) {
+            reason = errorText(MMSYSERR_ERROR);
+            return false;
+        }
+        waveOutUnprepareHeader(device_, &header, sizeof header);
+        std::copy(samples.begin(), samples.end(), data.begin());
+        header = {};
+        header.lpData = reinterpret_cast<LPSTR>(data.data());
+        header.dwBufferLength = static_cast<DWORD>(samples.size_bytes());
+        MMRESULT result = waveOutPrepareHeader(device_, &header, sizeof header);
+        if (result == MMSYSERR_NOERROR) {
+            result = waveOutWrite(device_, &header, sizeof header);
+        }
+        if (result != MMSYSERR_NOERROR) {
+            reason = errorText(result);
+            return false;
+        }
+        next_ = (next_ + 1) % Buffers;
+        return true;
+    }
+
+    HWAVEOUT device_;
+    HANDLE done_;
+    std::array<WAVEHDR, Buffers> headers_{};
+    std::array<std::vector<int16_t>, Buffers> data_;
+    int next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundOutput> SoundOutput::open(std::string& reason) {
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = SampleRate;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = sizeof(int16_t);
+    format.nAvgBytesPerSec = SampleRate * sizeof(int16_t);
+    HANDLE done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (done == nullptr) {
+        reason = "CreateEvent " + std::to_string(GetLastError());
+        return nullptr;
+    }
+    HWAVEOUT device = nullptr;
+    MMRESULT result = waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done),
+                                  0, CALLBACK_EVENT);
+    if (result != MMSYSERR_NOERROR) {
+        CloseHandle(done);
+        reason = errorText(result);
+        return nullptr;
+    }
+    return std::make_unique<WaveOutput>(device, done);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What a listener tells from sound samples: where the beeps are, their pitch, how loud a tone is,
+// and the largest step between two samples (a click).
+#include <cstddef>
+#include <span>
+#include <vector>
+
+struct Burst {
+    std::size_t start;  // first sample above the threshold
+    std::size_t end;    // past the last one
+};
+
+// The stretches where the samples exceed threshold (in size), stretches less than gap samples
+// apart taken as one: a tone passes zero twice a cycle.
+std::vector<Burst> burstsAbove(std::span<const float> samples, float threshold, std::size_t gap);
+// The pitch from the upward zero crossings: their count over the time between the first and the
+// last. 0 with fewer than two.
+double zeroCrossingFrequency(std::span<const float> samples, int sampleRate);
+// The amplitude of the component at frequency (Goertzel).
+double amplitudeAt(std::span<const float> samples, int sampleRate, double frequency);
+float largestSize(std::span<const float> samples);
+float largestStep(std::span<const float> samples);
+// The steepest step between two samples of a sine of this amplitude and frequency.
+double steepestStep(double amplitude, double frequency, int sampleRate);

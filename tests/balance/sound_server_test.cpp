@@ -1,0 +1,247 @@
+// The balance view's sound through a real PulseAudio server of the test's own with a null sink:
+// what the sink played, recorded from its monitor with parec, is checked on the samples. Under
+// wine the same, through waveOut and wine's own driver to the server the test run started.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "balance/balance_sound.h"
+#include "balance/tone_generator.h"
+#include "tests/balance/sound_frames.h"
+#include "tests/balance/sound_samples.h"
+#ifdef _WIN32
+#include "tests/support/pulse_server_wine.h"
+#else
+#include "tests/support/pulse_server.h"
+#endif
+#include "tests/support/sink_recording.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int Rate = SinkRate;
+// The frames of the view, as fast as the instrument's line brings readings.
+constexpr auto FramePeriod = std::chrono::microseconds(1'000'000 / 72);
+// From a change to the first samples of the sink's monitor that are sure to show it: the
+// output's buffer, a block, and parec's own.
+constexpr double Lag = 0.15;
+
+std::size_t samplesOf(double seconds) {
+    return static_cast<std::size_t>(seconds * Rate);
+}
+
+class SoundServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto giveUp = std::chrono::steady_clock::now() + 10s;
+        while (recording.count() == 0 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_GT(recording.count(), 0u) << "the recording did not begin";
+        sound.setVolume(1);
+    }
+
+    // Gives the sound the same frame for so long, at the frames' rate; the position in the
+    // recording when the frames began.
+    std::size_t show(const SoundInput& input, double seconds) {
+        std::size_t from = recording.count();
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            sound.update(input);
+            std::this_thread::sleep_for(FramePeriod);
+        }
+        return from;
+    }
+
+    // What the sink played from a position on, up to what has been recorded.
+    std::vector<float> playedSince(std::size_t from) {
+        return recording.samples(from, recording.count());
+    }
+
+    // What the sink played for the frames shown since the position: from Lag later on.
+    std::vector<float> playedFor(std::size_t from) {
+        return recording.samples(from + samplesOf(Lag), recording.count());
+    }
+
+    PulseServer server;
+    SinkRecording recording{server.recordingFile()};
+    BalanceSound sound;
+};
+
+// Louder than the steady tone; a tone that beats with another dips for a moment.
+std::vector<Burst> beepsIn(const std::vector<float>& sound) {
+    return burstsAbove(sound, 0.3f, samplesOf(0.01));
+}
+
+std::span<const float> part(const std::vector<float>& sound, const Burst& burst) {
+    return std::span(sound).subspan(burst.start, burst.end - burst.start);
+}
+
+// Beeps a second, from the first onset to the last.
+double beepRate(const std::vector<Burst>& beeps) {
+    if (beeps.size() < 2) {
+        return 0;
+    }
+    return (beeps.size() - 1) * static_cast<double>(Rate) /
+           static_cast<double>(beeps.back().start - beeps.front().start);
+}
+
+TEST_F(SoundServer, SilentUntilStartedAndAtVolumeZero) {
+    std::vector<float> notStarted = playedFor(show(shown(3000), 0.6));
+    ASSERT_GT(notStarted.size(), samplesOf(0.3));
+    EXPECT_EQ(largestSize(notStarted), 0.0f);
+
+    sound.setVolume(0);
+    ASSERT_TRUE(sound.start());
+    EXPECT_TRUE(sound.running());
+    std::vector<float> volumeZero = playedFor(show(shown(3000), 0.6));
+    ASSERT_GT(volumeZero.size(), samplesOf(0.3));
+    EXPECT_EQ(largestSize(volumeZero), 0.0f);
+
+    sound.setVolume(1);
+    EXPECT_GT(largestSize(playedFor(show(shown(-1000), 0.6))), 0.3f);
+}
+
+TEST_F(SoundServer, BeepsAtOnePitchWhenLIsHigherAndAtAnotherWhenPIs) {
+    ASSERT_TRUE(sound.start());
+    struct Case {
+        const char* name;
+        double difference;
+        double pitch;
+    } cases[] = {
+        {"L higher", 3000, LeftHigherHz},
+        {"P higher", -3000, RightHigherHz},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> played = playedFor(show(shown(c.difference), 1.5));
+        std::vector<Burst> beeps = beepsIn(played);
+        ASSERT_GE(beeps.size(), 2u) << c.name;
+        for (const Burst& beep : beeps) {
+            EXPECT_NEAR(zeroCrossingFrequency(part(played, beep), Rate), c.pitch, c.pitch * 0.01)
+                << c.name;
+        }
+    }
+}
+
+TEST_F(SoundServer, QuickerBeepsAtOneKilopascalOutThanAtThree) {
+    ASSERT_TRUE(sound.start());
+    double atThree = beepRate(beepsIn(playedFor(show(shown(3000), 3.5))));
+    double atOne = beepRate(beepsIn(playedFor(show(shown(-1000), 2))));
+    EXPECT_NEAR(atThree, beepsPerSecond(3000, FrameTolerance), 0.05 * atThree);
+    EXPECT_NEAR(atOne, beepsPerSecond(1000, FrameTolerance), 0.05 * atOne);
+    EXPECT_GT(atOne, 2 * atThree);
+}
+
+TEST_F(SoundServer, ASteadyToneWithinTheBand) {
+    ASSERT_TRUE(sound.start());
+    std::vector<float> played = playedFor(show(shown(200, true), 1.5));
+    ASSERT_GT(played.size(), samplesOf(1));
+    EXPECT_NEAR(zeroCrossingFrequency(played, Rate), SteadyHz, SteadyHz * 0.002);
+    // No gap and no swell: every 10 ms as loud as the tone is.
+    std::size_t window = samplesOf(0.01);
+    for (std::size_t from = 0; from + window <= played.size(); from += window) {
+        EXPECT_NEAR(largestSize(std::span(played).subspan(from, window)),
+                    ToneGenerator::SteadyLevel, 0.01)
+            << from;
+    }
+}
+
+TEST_F(SoundServer, SilentWhilePausedAndBeepingAgainAfter) {
+    ASSERT_TRUE(sound.start());
+    ASSERT_GT(largestSize(playedFor(show(shown(-1000), 0.6))), 0.3f);
+    std::vector<float> whilePaused = playedFor(show(paused(shown(-1000)), 1));
+    ASSERT_GT(whilePaused.size(), samplesOf(0.6));
+    EXPECT_EQ(largestSize(whilePaused), 0.0f);
+    EXPECT_GT(largestSize(playedFor(show(shown(-1000), 0.6))), 0.3f);
+}
+
+TEST_F(SoundServer, TwoLowBeepsWhenTheReadingsStopThenSilence) {
+    ASSERT_TRUE(sound.start());
+    show(shown(200, true), 0.6);
+    std::vector<float> played = playedSince(show(noReading(), 1.5));
+    std::vector<Burst> beeps = beepsIn(played);
+    ASSERT_EQ(beeps.size(), 2u);
+    for (const Burst& beep : beeps) {
+        EXPECT_NEAR(zeroCrossingFrequency(part(played, beep), Rate), ToneGenerator::StopHz, 3);
+    }
+    // From the end of the second beep's release on.
+    std::size_t end = beeps[1].end + samplesOf(ToneGenerator::EdgeSeconds);
+    std::vector<float> after(played.begin() + static_cast<std::ptrdiff_t>(end), played.end());
+    ASSERT_GT(after.size(), samplesOf(0.8));
+    EXPECT_EQ(largestSize(after), 0.0f);
+}
+
+TEST_F(SoundServer, AChimeWhenTheSettledMarkAppears) {
+    ASSERT_TRUE(sound.start());
+    show(shown(200, true), 0.6);
+    std::vector<float> played = playedSince(show(shown(200, true, true), 1));
+    std::vector<Burst> chime = beepsIn(played);
+    ASSERT_FALSE(chime.empty());
+    auto at = [&](double from, double to, double frequency) {
+        std::size_t start = chime[0].start + samplesOf(from);
+        return amplitudeAt(std::span(played).subspan(start, samplesOf(to - from)), Rate, frequency);
+    };
+    double level = ToneGenerator::ChimeLevel;
+    EXPECT_NEAR(at(0.01, 0.11, ToneGenerator::ChimeHz[0]), level, 0.15 * level);
+    EXPECT_NEAR(at(0.16, 0.26, ToneGenerator::ChimeHz[1]), level, 0.2 * level);
+    EXPECT_LT(at(0.16, 0.26, ToneGenerator::ChimeHz[0]), 0.1 * level);
+}
+
+TEST_F(SoundServer, AChangeIsHeardWithinATenthOfASecond) {
+    ASSERT_TRUE(sound.start());
+    // The steady tone keeps the output's buffer full: the change comes behind all of it.
+    show(shown(200, true), 0.5);
+    std::size_t changed = recording.count();
+    show(shown(-3000), 0.5);
+    std::vector<Burst> beeps = beepsIn(playedSince(changed));
+    ASSERT_FALSE(beeps.empty());
+    // The recording's position lags behind the sink: this is the most the change takes to it.
+    EXPECT_LE(beeps[0].start, samplesOf(0.1));
+}
+
+TEST_F(SoundServer, NoClickWhateverChangesAndWhenStopped) {
+    ASSERT_TRUE(sound.start());
+    std::size_t from = recording.count();
+    show(shown(3000), 0.3);
+    show(shown(-900), 0.3);
+    sound.setVolume(0.3);
+    show(shown(200, true), 0.3);
+    sound.setVolume(1);
+    show(shown(200, true, true), 0.5);
+    show(shown(1200), 0.3);
+    sound.stop();
+    EXPECT_FALSE(sound.running());
+    show(noReading(), 0.3);
+    std::vector<float> played = playedSince(from);
+    ASSERT_GT(largestSize(played), 0.3f);
+    // The steepest is the chime over the steady tone; and a step of the samples' own.
+    double steepest = steepestStep(ToneGenerator::SteadyLevel, SteadyHz, Rate) +
+                      steepestStep(ToneGenerator::ChimeLevel, ToneGenerator::ChimeHz[0], Rate) +
+                      steepestStep(ToneGenerator::ChimeLevel, ToneGenerator::ChimeHz[1], Rate);
+    EXPECT_LE(largestStep(played), steepest + 1 / 32767.0);
+}
+
+#ifndef _WIN32
+// (Under wine the environment of wine's driver is set before the test starts.)
+TEST(SoundWithoutServer, NoOutputAndTheReasonWhy) {
+    TempDir dir;
+    ScopedEnvironment clients(pulseClientVariables("unix:" + (dir / "none").string(), dir.path()));
+    std::optional<std::string> missing = BalanceSound::missingOutput();
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->rfind(NoSoundOutputText, 0), 0u) << *missing;
+    EXPECT_GT(missing->size(), std::string(NoSoundOutputText).size() + 2) << *missing;
+    BalanceSound sound;
+    EXPECT_FALSE(sound.start());
+    EXPECT_FALSE(sound.running());
+    EXPECT_EQ(sound.failure(), *missing);
+}
+#endif
+
+TEST_F(SoundServer, AnOutputWhenTheServerRuns) {
+    EXPECT_EQ(BalanceSound::missingOutput(), std::nullopt);
+    EXPECT_EQ(sound.failure(), "");
+}
+
+}  // namespace
