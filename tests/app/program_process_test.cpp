@@ -72,6 +72,8 @@ TEST(ProgramProcess, UnknownOptionIsRefusedWithStatusTwo) {
         << run.error.toStdString();
 }
 
+// An X display of the test's own: Linux's.
+#ifndef _WIN32
 // Whether a window of that title shows on the display while the program runs (within a bound).
 bool windowShows(const std::string& display, const std::string& title, const QProcess& program) {
     std::string xdotool = programOnPath("xdotool");
@@ -113,5 +115,6 @@ TEST(ProgramProcess, ADisplayGivenWithDashDisplayNeedsNoDISPLAY) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
 }
+#endif
 
 }  // namespace

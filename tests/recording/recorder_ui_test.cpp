@@ -313,7 +313,7 @@ TEST_F(RecorderTest, APanelTakesTheFocusIsAnnouncedAndIsAnsweredFromTheKeyboard)
     expectRecording(true);
 }
 
-// A FIFO and /dev/null are names of POSIX systems.
+// A FIFO, /dev/null and a tiny file system to fill are POSIX's.
 #ifndef _WIN32
 TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
     startWithWindow(25);
@@ -333,7 +333,6 @@ TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
     }
     close(reader);
 }
-#endif
 
 // Fills the disk to its last byte with a file of its own; removing that file frees the space.
 void fillUp(const std::filesystem::path& filler) {
@@ -390,6 +389,7 @@ TEST_F(RecorderTest, AHeadingThatCannotBeWrittenLeavesEverythingAsBeforeTheStart
     EXPECT_EQ(readFileBytes(disk.path() / "novy.txt"),
               "#pokus\r\n" + Header + "100\t1000\t1250\t-250\t850\t25.3\t12.6\r\n");
 }
+#endif
 
 TEST_F(RecorderTest, ASecondStartWhileAQuestionWaitsDoesNothing) {
     startWithWindow(25);
