@@ -77,13 +77,11 @@ void SimHostConnection::answerCommandsWith(
 }
 
 void SimHostConnection::readLines() {
-    std::string buffer;
+    simhost::LineBuffer lines;
     char chunk[4096];
     for (int got; (got = recv(socket_, chunk, sizeof chunk, 0)) > 0;) {
-        buffer.append(chunk, static_cast<std::size_t>(got));
-        for (std::size_t end; (end = buffer.find('\n')) != std::string::npos;) {
-            take(buffer.substr(0, end));
-            buffer.erase(0, end + 1);
+        for (const std::string& line : lines.feed({chunk, static_cast<std::size_t>(got)})) {
+            take(line);
         }
     }
     std::lock_guard lock(mutex_);

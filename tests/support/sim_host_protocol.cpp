@@ -128,4 +128,16 @@ sim::Options optionsFrom(std::string_view text) {
     return options;
 }
 
+std::vector<std::string> LineBuffer::feed(std::string_view bytes) {
+    pending_.append(bytes);
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    for (std::size_t end; (end = pending_.find('\n', begin)) != std::string::npos;
+         begin = end + 1) {
+        lines.push_back(pending_.substr(begin, end - begin));
+    }
+    pending_.erase(0, begin);
+    return lines;
+}
+
 }  // namespace simhost

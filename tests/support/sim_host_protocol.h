@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/instrument_sim.h"
 
@@ -22,5 +23,15 @@ std::string fromHex(std::string_view hex);
 // value. optionsFrom throws std::invalid_argument on a word optionsText does not write.
 std::string optionsText(const sim::Options& options);
 sim::Options optionsFrom(std::string_view text);
+
+// Gathers the bytes of a connection into lines.
+class LineBuffer {
+public:
+    // Adds bytes and gives back every line they complete, in order, without its LF.
+    std::vector<std::string> feed(std::string_view bytes);
+
+private:
+    std::string pending_;
+};
 
 }  // namespace simhost

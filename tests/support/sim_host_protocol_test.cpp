@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,8 +46,8 @@ TEST(SimHostProtocol, OptionsComeBackAsSent) {
     sim::Options fractions;
     fractions.rate = 0.1;
     fractions.fixed = sim::Reading{0, 0, -0.05, 1e-9, 0};
-    const Case cases[] = {{"defaults", {}}, {"every one changed", changed},
-                          {"fractions", fractions}};
+    const Case cases[] = {
+        {"defaults", {}}, {"every one changed", changed}, {"fractions", fractions}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string text = simhost::optionsText(c.options);
@@ -84,6 +85,31 @@ TEST(SimHostProtocol, AWordOfOtherOptionsIsRefused) {
     };
     for (const auto& c : cases) {
         EXPECT_THROW(simhost::optionsFrom(c.text), std::invalid_argument) << c.name;
+    }
+}
+
+TEST(SimHostProtocol, LinesAreGivenWhenTheirLineFeedComesWhereverTheBytesAreCut) {
+    const struct {
+        const char* name;
+        std::vector<std::string> pieces;
+        std::vector<std::string> lines;  // all the pieces give
+    } cases[] = {
+        {"one line at once", {"ok 1\n"}, {"ok 1"}},
+        {"a line in pieces", {"o", "k 1", "\n"}, {"ok 1"}},
+        {"two lines at once", {"ok\ncommand 2450\n"}, {"ok", "command 2450"}},
+        {"a line and a half", {"ok\nerr", "or x\n"}, {"ok", "error x"}},
+        {"an empty line", {"\n"}, {""}},
+        {"no line feed yet", {"ok"}, {}},
+    };
+    for (const auto& c : cases) {
+        simhost::LineBuffer buffer;
+        std::vector<std::string> lines;
+        for (const std::string& piece : c.pieces) {
+            for (std::string& line : buffer.feed(piece)) {
+                lines.push_back(line);
+            }
+        }
+        EXPECT_EQ(lines, c.lines) << c.name;
     }
 }
 
