@@ -2,11 +2,15 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <cstdio>
 
 #include "app/balance_entry.h"
 #include "app/error_box.h"
+#include "app/message_log.h"
 #include "app/settings_file.h"
 #include "link/readouts.h"
 #include "recording/confirmation_panels.h"
@@ -16,7 +20,7 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const char* const WindowCaption = "Quovera ver. 1.0";
+const char* const WindowCaption = QT_TRANSLATE_NOOP("TForm1", "Quovera ver. 1.0");
 
 QFont fontOf(const QStringList& families, int pixelHeight, bool bold) {
     QFont font;
@@ -34,18 +38,43 @@ QFont sansSerif(int pixelHeight, bool bold) {
     return fontOf({"MS Sans Serif", "Liberation Sans", "Arial"}, pixelHeight, bold);
 }
 
+// The layout was drawn for Arial's metrics, which Liberation Sans has. In a wider font (where
+// neither is installed) a text is made smaller, a pixel at a time, until it fits its room.
+QFont fittedFont(QFont font, const QString& text, int room) {
+    const int smallestPixelSize = 8;
+    while (font.pixelSize() > smallestPixelSize &&
+           QFontMetrics(font).horizontalAdvance(text) > room) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
 template <typename Control>
 Control* place(Control* control, int left, int top, int width, int height) {
     control->setGeometry(left, top, width, height);
     return control;
 }
 
-QLabel* label(QWidget* parent, const QString& text, int left, int top, const QFont& font) {
+// A caption whose room ends at `right`, the control it names or the edge of its panel, and a few
+// pixels before it.
+QLabel* label(QWidget* parent, const QString& text, int left, int top, const QFont& font,
+              int right) {
+    const int gap = 4;
     auto* control = new QLabel(text, parent);
-    control->setFont(font);
+    control->setFont(fittedFont(font, text, right - gap - left));
     control->move(left, top);
     control->adjustSize();  // labels are sized to their text
     return control;
+}
+
+// The layout the selector shows at the start fits its edit field.
+void fitShownLayout(QComboBox* selector) {
+    QStyleOptionComboBox option;
+    option.initFrom(selector);
+    option.editable = true;
+    const QRect field = selector->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, selector);
+    selector->setFont(fittedFont(selector->font(), selector->currentText(), field.width()));
 }
 
 QPushButton* button(QWidget* parent, const QString& text, int left, int top, int width,
@@ -94,7 +123,7 @@ TForm1::TForm1() {
 }
 
 void TForm1::createControls() {
-    setWindowTitle(QString::fromUtf8(WindowCaption));
+    setWindowTitle(tr(WindowCaption));
     move(221, 135);
     // The outer size is 781 x 600; Qt sizes the inside, without the frame's title and borders.
     resize(773, 566);
@@ -105,7 +134,7 @@ void TForm1::createControls() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
-    Memo1->setAccessibleName(QString::fromUtf8("zprávy"));
+    Memo1->setAccessibleName(tr("zprávy"));
     createRecordingGroup();
     createInstrumentGroup();
     createPanels();
@@ -115,71 +144,73 @@ void TForm1::createControls() {
 }
 
 void TForm1::createReadouts() {
-    Label1 = label(this, QString::fromUtf8("tlak"), 8, 112, arial(27, true));
-    Label2 = label(this, QString::fromUtf8("dif."), 104, 168, arial(24, false));
-    Label3 = label(this, QString::fromUtf8("otáčky"), 48, 216, arial(27, true));
-    Label4 = label(this, QString::fromUtf8("teplota"), 48, 264, arial(27, true));
-    Label5 = label(this, QString::fromUtf8("napětí"), 48, 312, arial(27, true));
-    St_tlak_l = readout(this, QString::fromUtf8("tlak L"), 72, 112);
-    St_tlak_r = readout(this, QString::fromUtf8("tlak P"), 224, 112);
-    St_tlak_dif = readout(this, QString::fromUtf8("dif."), 144, 160);
-    St_otacky = readout(this, QString::fromUtf8("otáčky"), 144, 216);
-    St_teplota = readout(this, QString::fromUtf8("teplota"), 144, 264);
-    St_napeti = readout(this, QString::fromUtf8("napětí"), 144, 312);
+    Label1 = label(this, tr("tlak"), 8, 112, arial(27, true), 72);
+    Label2 = label(this, tr("dif."), 104, 168, arial(24, false), 144);
+    Label3 = label(this, tr("otáčky"), 48, 216, arial(27, true), 144);
+    Label4 = label(this, tr("teplota"), 48, 264, arial(27, true), 144);
+    Label5 = label(this, tr("napětí"), 48, 312, arial(27, true), 144);
+    St_tlak_l = readout(this, tr("tlak L", "read-out"), 72, 112);
+    St_tlak_r = readout(this, tr("tlak P", "read-out"), 224, 112);
+    St_tlak_dif = readout(this, tr("dif.", "read-out"), 144, 160);
+    St_otacky = readout(this, tr("otáčky", "read-out"), 144, 216);
+    St_teplota = readout(this, tr("teplota", "read-out"), 144, 264);
+    St_napeti = readout(this, tr("napětí", "read-out"), 144, 312);
 }
 
 void TForm1::createRecordingGroup() {
-    GroupBox1 = place(new QGroupBox(QString::fromUtf8("záznam"), this), 408, 104, 353, 457);
+    GroupBox1 = place(new QGroupBox(tr("záznam"), this), 408, 104, 353, 457);
     DirectoryListBox1 = place(new TDirectoryListBox(GroupBox1), 40, 48, 289, 105);
     FileListBox1 = place(new TFileListBox(GroupBox1), 40, 160, 289, 113);
     FileListBox1->setDirectory(DirectoryListBox1->directory());
-    DirectoryListBox1->setAccessibleName(QString::fromUtf8("adresáře"));
-    FileListBox1->setAccessibleName(QString::fromUtf8("soubory"));
+    DirectoryListBox1->setAccessibleName(tr("adresáře"));
+    FileListBox1->setAccessibleName(tr("soubory"));
     Ed_jmeno_souboru = edit(GroupBox1, QString::fromUtf8("QVzaznam.txt"), 40, 280, 289, 21);
     DriveComboBox1 = place(new TDriveComboBox(GroupBox1), 40, 24, 289, 19);
-    Tl_spustit_zaznam = button(GroupBox1, QString::fromUtf8("Spustit záznam"), 48, 360, 121, 33);
-    Tl_zastavit_zaznam = button(GroupBox1, QString::fromUtf8("Zastavit záznam"), 184, 360, 121, 33);
+    Tl_spustit_zaznam = button(GroupBox1, tr("Spustit záznam"), 48, 360, 121, 33);
+    Tl_zastavit_zaznam = button(GroupBox1, tr("Zastavit záznam"), 184, 360, 121, 33);
     Tl_zastavit_zaznam->setEnabled(false);
     Ed_pozn = edit(GroupBox1, QString(), 120, 328, 209, 21);
-    Label6 = label(GroupBox1, QString::fromUtf8("poznámka:"), 40, 328, sansSerif(13, true));
+    Label6 = label(GroupBox1, tr("poznámka:"), 40, 328, sansSerif(13, true), 120);
     Label6->setBuddy(Ed_pozn);
-    Tl_zobrazit = button(GroupBox1, QString::fromUtf8("Zobrazit"), 48, 408, 121, 33);
+    Tl_zobrazit = button(GroupBox1, tr("Zobrazit"), 48, 408, 121, 33);
     ComboBox1 = place(new QComboBox(GroupBox1), 192, 416, 129, 21);
     ComboBox1->setEditable(true);
-    ComboBox1->addItems({QString::fromUtf8("osa x = čas  multiplot"),
-                         QString::fromUtf8("osa x = otáčky multiplot"),
-                         QString::fromUtf8("osa x = čas"), QString::fromUtf8("osa x = otáčky")});
+    ComboBox1->addItems({tr("osa x = čas  multiplot"), tr("osa x = otáčky multiplot"),
+                         tr("osa x = čas"), tr("osa x = otáčky")});
     ComboBox1->setCurrentIndex(0);
-    ComboBox1->setAccessibleName(QString::fromUtf8("zobrazení"));
-    Ed_jmeno_souboru->setAccessibleName(QString::fromUtf8("jméno souboru"));
+    fitShownLayout(ComboBox1);
+    ComboBox1->setAccessibleName(tr("zobrazení"));
+    Ed_jmeno_souboru->setAccessibleName(tr("jméno souboru"));
 }
 
 void TForm1::createInstrumentGroup() {
     GroupBox2 = place(new QGroupBox(this), 16, 16, 745, 73);
-    Tl_hledat_port = button(GroupBox2, QString::fromUtf8("Hledat port"), 32, 24, 105, 33);
-    Tl_kalibrace_nuly = button(GroupBox2, QString::fromUtf8("Kalibrace nuly"), 176, 24, 105, 33);
-    Tl_reset = button(GroupBox2, QString::fromUtf8("Reset"), 312, 24, 105, 33);
-    Label7 = label(GroupBox2, QString::fromUtf8("prům. okno"), 448, 32, sansSerif(13, true));
+    Tl_hledat_port = button(GroupBox2, tr("Hledat port"), 32, 24, 105, 33);
+    Tl_kalibrace_nuly = button(GroupBox2, tr("Kalibrace nuly"), 176, 24, 105, 33);
+    Tl_reset = button(GroupBox2, tr("Reset"), 312, 24, 105, 33);
+    Label7 = label(GroupBox2, tr("prům. okno"), 448, 32, sansSerif(13, true), 528);
     Ed_pn = edit(GroupBox2, QString(), 528, 32, 49, 21);
     Label7->setBuddy(Ed_pn);
-    Tl_nastavit = button(GroupBox2, QString::fromUtf8("Nastavit"), 592, 24, 57, 33);
-    Tl_cist = button(GroupBox2, QString::fromUtf8("Číst"), 656, 24, 57, 33);
+    Tl_nastavit = button(GroupBox2, tr("Nastavit"), 592, 24, 57, 33);
+    Tl_cist = button(GroupBox2, tr("Číst"), 656, 24, 57, 33);
 }
 
 void TForm1::createPanels() {
     Panel1 = panel(this, 296, 264, 241, 113);
-    Tl_ano = button(Panel1, QString::fromUtf8("ANO"), 24, 72, 89, 25);
-    Tl_ne = button(Panel1, QString::fromUtf8("NE"), 136, 72, 81, 25);
+    Tl_ano = button(Panel1, tr("ANO"), 24, 72, 89, 25);
+    Tl_ne = button(Panel1, tr("NE"), 136, 72, 81, 25);
+    // A panel's texts end before its sunken frame.
+    const int panelInside = 239;
     Label8 =
-        label(Panel1, QString::fromUtf8("Soubor existuje. Přepsat?"), 16, 24, sansSerif(21, false));
+        label(Panel1, tr("Soubor existuje. Přepsat?"), 16, 24, sansSerif(21, false), panelInside);
     Panel2 = panel(this, 304, 272, 241, 137);
-    Label9 = label(Panel2, QString::fromUtf8("Prům. okno je příliš dlouhé"), 8, 24,
-                   sansSerif(21, false));
-    Tl_ano1 = button(Panel2, QString::fromUtf8("ANO"), 24, 96, 89, 25);
-    Tl_ne1 = button(Panel2, QString::fromUtf8("NE"), 136, 96, 81, 25);
-    Label10 = label(Panel2, QString::fromUtf8("doporučená hodnota pro záznam je 330 vz. "), 16, 48,
-                    sansSerif(11, false));
-    Label11 = label(Panel2, QString::fromUtf8("Upravit?"), 80, 64, sansSerif(21, false));
+    Label9 =
+        label(Panel2, tr("Prům. okno je příliš dlouhé"), 8, 24, sansSerif(21, false), panelInside);
+    Tl_ano1 = button(Panel2, tr("ANO"), 24, 96, 89, 25);
+    Tl_ne1 = button(Panel2, tr("NE"), 136, 96, 81, 25);
+    Label10 = label(Panel2, tr("doporučená hodnota pro záznam je 330 vz. "), 16, 48,
+                    sansSerif(11, false), panelInside);
+    Label11 = label(Panel2, tr("Upravit?"), 80, 64, sansSerif(21, false), panelInside);
     Panel1->setAccessibleName(Label8->text());
     Panel2->setAccessibleName(Label9->text());
     Panel2->setAccessibleDescription(Label10->text() + Label11->text());
@@ -222,7 +253,7 @@ void TForm1::wire(Sender* sender, Signal signal, void (TForm1::*handler)()) {
         try {
             (this->*handler)();
         } catch (const std::exception& error) {
-            showErrorBox(this, QString::fromStdString(error.what()));
+            showErrorBox(this, shownLine(error.what()));
         }
     });
 }
@@ -253,7 +284,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         FormClose();
     } catch (const std::exception& error) {
         if (!unattended_) {
-            showErrorBox(this, QString::fromStdString(error.what()));
+            showErrorBox(this, shownLine(error.what()));
             event->ignore();
             return;
         }

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "app/TForm1.h"
+#include "app/translation.h"
 #include "balance/balance_settings.h"
 #include "balance/balance_window.h"
 #include "link/readouts.h"
@@ -19,7 +20,7 @@ void openBalanceViewAtStart(TForm1& form, bool asked) {
 }
 
 void addBalanceViewEntry(TForm1& form) {
-    auto* open = new QAction(QString::fromUtf8(BalanceMenuText), &form);
+    auto* open = new QAction(translated("BalanceEntry", BalanceMenuText), &form);
     open->setShortcut(QKeySequence(Qt::Key_F2));
     open->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(open, &QAction::triggered, &form, [&form] { openBalanceView(form); });
@@ -27,6 +28,6 @@ void addBalanceViewEntry(TForm1& form) {
     for (TReadout* readout : readoutsOf(form)) {
         readout->setContextMenuPolicy(Qt::ActionsContextMenu);
         readout->addAction(open);
-        readout->setToolTip(QString::fromUtf8(BalanceToolTip));
+        readout->setToolTip(translated("BalanceEntry", BalanceToolTip));
     }
 }

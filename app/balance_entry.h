@@ -1,10 +1,13 @@
 #pragma once
 // The ways into the balance view from the main window: a context menu on each of the six
 // read-outs, F2 anywhere in the window, and a tool tip on the read-outs that names F2.
+#include <QtGlobal>
+
 class TForm1;
 
-inline constexpr char BalanceMenuText[] = "Vyvážení a průběh...";
-inline constexpr char BalanceToolTip[] = "Vyvážení a průběh: F2 nebo pravé tlačítko";
+inline constexpr char BalanceMenuText[] = QT_TRANSLATE_NOOP("BalanceEntry", "Vyvážení a průběh...");
+inline constexpr char BalanceToolTip[] =
+    QT_TRANSLATE_NOOP("BalanceEntry", "Vyvážení a průběh: F2 nebo pravé tlačítko");
 
 void addBalanceViewEntry(TForm1& form);
 // Opens the balance view; while a panel of the window waits for its answer, it keeps the focus.

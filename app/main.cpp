@@ -9,9 +9,16 @@
 #include "app/TForm1.h"
 #include "app/balance_entry.h"
 #include "app/command_line.h"
+#include "app/language.h"
 #include "app/shutdown_signals.h"
+#include "app/translation.h"
 
 namespace {
+
+const char* const NoDisplayText = QT_TRANSLATE_NOOP(
+    "CommandLine",
+    "quovera: nenalezen žádný displej (DISPLAY ani WAYLAND_DISPLAY nejsou nastaveny).\n"
+    "Spusťte program v pracovní ploše, nebo ve virtuálním displeji: xvfb-run build/quovera\n");
 
 // Without a display Qt would abort with a message few people understand.
 bool displayAvailable() {
@@ -39,24 +46,28 @@ std::vector<char*> toolkitArgv(char* programName, std::vector<std::string>& tool
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The command line is read once for its --language, then again to be told in the language.
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> languages = programLanguages();
+    const std::string language =
+        chooseLanguage(systemUiLanguages(), languages,
+                       parseCommandLine(arguments, QUOVERA_VERSION, languages).language);
+    setLanguage(language);
     CommandLine commandLine =
-        parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc), QUOVERA_VERSION);
+        parseCommandLine(arguments, QUOVERA_VERSION, languages, commandLineTexts());
     if (commandLine.exitStatus) {
         std::fputs(commandLine.output.c_str(), stdout);
         std::fputs(commandLine.error.c_str(), stderr);
         return *commandLine.exitStatus;
     }
     if (!commandLine.displayChosen && !displayAvailable()) {
-        std::fputs(
-            "quovera: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-            "Start it from a desktop session, or under a virtual display: xvfb-run "
-            "build/quovera\n",
-            stderr);
+        std::fputs(translated("CommandLine", NoDisplayText).toUtf8().constData(), stderr);
         return 1;
     }
     std::vector<char*> qtArgv = toolkitArgv(argv[0], commandLine.toolkitArguments);
     int qtArgc = static_cast<int>(qtArgv.size()) - 1;
     QApplication application(qtArgc, qtArgv.data());
+    setLanguage(language);  // now for tr() as well
     QGuiApplication::setDesktopFileName("quovera");
     TForm1 window;
     closeOnTerminationSignals(window);

@@ -3,8 +3,13 @@
 #include <QTextCursor>
 
 #include "app/TForm1.h"
+#include "app/log_texts.h"
+#include "app/text_pattern.h"
+#include "app/translation.h"
 
-void AppendLog(const QString& line) {
+namespace {
+
+void appendShown(const QString& line) {
     QPlainTextEdit* log = Form1->Memo1;
     log->appendPlainText(line);
     log->moveCursor(QTextCursor::End);
@@ -13,10 +18,25 @@ void AppendLog(const QString& line) {
     log->repaint();
 }
 
+}  // namespace
+
+QString shownLine(std::string_view line) {
+    std::optional<LogText> text = logTextOf(line);
+    if (!text) {
+        return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    }
+    const std::string pattern = translated("Log", text->pattern).toStdString();
+    return QString::fromStdString(fillIn(pattern, text->arguments));
+}
+
+void AppendLog(const QString& line) {
+    appendShown(shownLine(line.toStdString()));
+}
+
 void AppendLog(const std::string& line) {
-    AppendLog(QString::fromStdString(line));
+    appendShown(shownLine(line));
 }
 
 void AppendLog(const char* line) {
-    AppendLog(QString::fromUtf8(line));
+    appendShown(shownLine(line));
 }

@@ -17,8 +17,8 @@ BalanceBar::BalanceBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);  // the backdrop covers every pixel
     setMinimumHeight(48);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setAccessibleName(QString::fromUtf8("sloupec vyvážení"));
-    setAccessibleDescription(QString::fromUtf8("L vlevo, P vpravo, nula uprostřed"));
+    setAccessibleName(tr("sloupec vyvážení"));
+    setAccessibleDescription(tr("L vlevo, P vpravo, nula uprostřed"));
 }
 
 // Repaints only when a pixel would change: the bar's end, a hold mark, the band, the colour.
@@ -163,8 +163,8 @@ void BalanceBar::paintScale(QPainter& painter, const QRect& area) const {
     painter.drawLine(area.center().x(), area.top(), area.center().x(), area.bottom());
     QRect left(0, area.top(), area.left(), area.height());
     QRect right(area.right() + 1, area.top(), width() - area.right() - 1, area.height());
-    painter.drawText(left, Qt::AlignCenter, QStringLiteral("L"));
-    painter.drawText(right, Qt::AlignCenter, QStringLiteral("P"));
+    painter.drawText(left, Qt::AlignCenter, tr("L", "the left side"));
+    painter.drawText(right, Qt::AlignCenter, tr("P", "the right side"));
     QFont small = painter.font();
     small.setBold(false);
     small.setPixelSize(std::max(10, small.pixelSize() * 2 / 3));

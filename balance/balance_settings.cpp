@@ -2,6 +2,10 @@
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
+
+#include "balance/balance_sound.h"
 
 QString balanceSettingsPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -46,4 +50,24 @@ bool loadBalanceViewOpen() {
 
 void saveBalanceViewOpen(bool open) {
     QSettings(balanceSettingsPath(), QSettings::IniFormat).setValue("open", open);
+}
+
+bool loadBalanceSoundOn() {
+    return QSettings(balanceSettingsPath(), QSettings::IniFormat).value("sound", false).toBool();
+}
+
+void saveBalanceSoundOn(bool on) {
+    QSettings(balanceSettingsPath(), QSettings::IniFormat).setValue("sound", on);
+}
+
+double loadBalanceVolume() {
+    QVariant stored = QSettings(balanceSettingsPath(), QSettings::IniFormat).value("volume");
+    bool number = false;
+    double volume = stored.toDouble(&number);
+    return number && std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0)
+                                           : BalanceSound::DefaultVolume;
+}
+
+void saveBalanceVolume(double volume) {
+    QSettings(balanceSettingsPath(), QSettings::IniFormat).setValue("volume", volume);
 }

@@ -14,6 +14,11 @@ void saveBalanceSettings(const BalanceSettings& settings);
 // Whether the view was open when the program last ended: it opens again at the start.
 bool loadBalanceViewOpen();
 void saveBalanceViewOpen(bool open);
+// Whether the sound was last turned on (it is off until asked for), and its volume, 0 to 1.
+bool loadBalanceSoundOn();
+void saveBalanceSoundOn(bool on);
+double loadBalanceVolume();
+void saveBalanceVolume(double volume);
 // The window's place and size, empty when none is stored.
 QByteArray loadBalanceGeometry();
 void saveBalanceGeometry(const QByteArray& geometry);

@@ -9,10 +9,13 @@
 #include <string>
 #include <thread>
 
+#include "app/translatable.h"
 #include "balance/sound_cue.h"
 #include "balance/sound_output.h"
 
-inline constexpr char NoSoundOutputText[] = "Zvukový výstup není k dispozici";
+// The start of the texts of missingOutput() and failure(), before the system's reason.
+inline constexpr char NoSoundOutputText[] =
+    QUOVERA_TRANSLATABLE("BalanceView", "Zvukový výstup není k dispozici");
 
 class BalanceSound {
 public:

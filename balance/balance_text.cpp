@@ -8,30 +8,30 @@ std::string holdText(const char* name, const std::optional<double>& value, Press
     return std::string(name) + (value ? pressureText(*value, unit) : NoBalanceText);
 }
 
-std::string stateText(ShownState state) {
+std::string stateText(ShownState state, const BalanceWords& words) {
     switch (state) {
         case ShownState::NoData:
-            return NoDataText;
+            return words.noData;
         case ShownState::Starting:
             return "";
         case ShownState::Within:
-            return WithinToleranceText;
+            return words.within;
         case ShownState::Out:
-            return OutOfToleranceText;
+            return words.out;
         case ShownState::Paused:
-            return PausedText;
+            return words.paused;
     }
     return "";
 }
 
-std::string causeText(NoReadingCause cause) {
+std::string causeText(NoReadingCause cause, const BalanceWords& words) {
     switch (cause) {
         case NoReadingCause::NotYet:
-            return NotYetText;
+            return words.notYet;
         case NoReadingCause::PortClosed:
-            return PortClosedText;
+            return words.portClosed;
         case NoReadingCause::NothingReceived:
-            return NothingReceivedText;
+            return words.nothingReceived;
     }
     return "";
 }
@@ -57,14 +57,20 @@ bool ShownFrame::settled() const {
     return !paused && values.hasReading() && values.settled;
 }
 
-BalanceTexts balanceTexts(const ShownFrame& frame, PressureUnit unit) {
+std::vector<std::string*> eachText(BalanceWords& words) {
+    return {&words.within,   &words.out,    &words.paused,     &words.noData,
+            &words.settled,  &words.notYet, &words.portClosed, &words.nothingReceived,
+            &words.percentOf};
+}
+
+BalanceTexts balanceTexts(const ShownFrame& frame, PressureUnit unit, const BalanceWords& words) {
     const BalanceFrame& values = frame.values;
     BalanceTexts texts;
     texts.holdMinimum = holdText("min ", values.holdMinimum, unit);
     texts.holdMaximum = holdText("max ", values.holdMaximum, unit);
-    texts.state = stateText(frame.state());
-    texts.settled = frame.settled() ? SettledText : "";
-    texts.cause = frame.state() == ShownState::NoData ? causeText(values.cause) : "";
+    texts.state = stateText(frame.state(), words);
+    texts.settled = frame.settled() ? words.settled : "";
+    texts.cause = frame.state() == ShownState::NoData ? causeText(values.cause, words) : "";
     if (!values.hasReading()) {
         texts.difference = NoBalanceText;
         texts.percent = NoBalanceText;
@@ -72,7 +78,7 @@ BalanceTexts balanceTexts(const ShownFrame& frame, PressureUnit unit) {
         return texts;
     }
     texts.difference = pressureText(values.difference, unit);
-    texts.percent = values.percent ? percentText(values.percent) + PercentOfText : NoBalanceText;
+    texts.percent = values.percent ? percentText(values.percent) + words.percentOf : NoBalanceText;
     texts.rpm = std::to_string(std::lround(values.rpm)) + " rpm";
     return texts;
 }

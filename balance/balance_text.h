@@ -1,6 +1,9 @@
 #pragma once
 // What the balance view shows in a frame: its state, and the texts of its values.
 #include <string>
+#include <vector>
+
+#include "app/translatable.h"
 
 #include "balance/balance_model.h"
 
@@ -20,19 +23,22 @@ struct ShownFrame {
 
 // Also the texts of "no reading".
 inline constexpr char NoBalanceText[] = "- ";
-inline constexpr char WithinToleranceText[] = "v toleranci";
-inline constexpr char OutOfToleranceText[] = "mimo toleranci";
-inline constexpr char PausedText[] = "POZASTAVENO";
-inline constexpr char NoDataText[] = "ŽÁDNÁ DATA";
-inline constexpr char SettledText[] = "ustáleno";
+inline constexpr char WithinToleranceText[] = QUOVERA_TRANSLATABLE("BalanceView", "v toleranci");
+inline constexpr char OutOfToleranceText[] = QUOVERA_TRANSLATABLE("BalanceView", "mimo toleranci");
+inline constexpr char PausedText[] = QUOVERA_TRANSLATABLE("BalanceView", "POZASTAVENO");
+inline constexpr char NoDataText[] = QUOVERA_TRANSLATABLE("BalanceView", "ŽÁDNÁ DATA");
+inline constexpr char SettledText[] = QUOVERA_TRANSLATABLE("BalanceView", "ustáleno");
 // Why there is no reading.
-inline constexpr char NotYetText[] = "čeká se na první data";
-inline constexpr char PortClosedText[] = "spojení s přístrojem přerušeno";
-inline constexpr char NothingReceivedText[] = "přístroj nic neposílá";
+inline constexpr char NotYetText[] = QUOVERA_TRANSLATABLE("BalanceView", "čeká se na první data");
+inline constexpr char PortClosedText[] =
+    QUOVERA_TRANSLATABLE("BalanceView", "spojení s přístrojem přerušeno");
+inline constexpr char NothingReceivedText[] =
+    QUOVERA_TRANSLATABLE("BalanceView", "přístroj nic neposílá");
 // What the percentage is of, after it.
-inline constexpr char PercentOfText[] = " průměru L a P";
+inline constexpr char PercentOfText[] = QUOVERA_TRANSLATABLE("BalanceView", " průměru L a P");
 // The view's keys, shown in one quiet line.
-inline constexpr char BalanceKeysText[] = "R vynulovat  Mezerník pozastavit  F11 celá obrazovka";
+inline constexpr char BalanceKeysText[] = QUOVERA_TRANSLATABLE(
+    "BalanceView", "R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk");
 
 struct BalanceTexts {
     std::string difference;   // "0.50 kPa"
@@ -45,4 +51,21 @@ struct BalanceTexts {
     std::string cause;    // why there is no reading, or nothing
 };
 
-BalanceTexts balanceTexts(const ShownFrame& frame, PressureUnit unit);
+// The words of the texts: the states, the settled mark, the causes and what the percentage is
+// of; Czech as above, or their translations (context "BalanceView").
+struct BalanceWords {
+    std::string within = WithinToleranceText;
+    std::string out = OutOfToleranceText;
+    std::string paused = PausedText;
+    std::string noData = NoDataText;
+    std::string settled = SettledText;
+    std::string notYet = NotYetText;
+    std::string portClosed = PortClosedText;
+    std::string nothingReceived = NothingReceivedText;
+    std::string percentOf = PercentOfText;
+};
+// Each of the words, to be changed in place (translated).
+std::vector<std::string*> eachText(BalanceWords& words);
+
+BalanceTexts balanceTexts(const ShownFrame& frame, PressureUnit unit,
+                          const BalanceWords& words = {});

@@ -2,6 +2,7 @@
 
 #include <qcustomplot.h>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
@@ -32,11 +35,33 @@ QString unitSuffix(PressureUnit unit) {
     return QStringLiteral(" ") + qText(unitName(unit));
 }
 
-QLabel* caption(const char* text, QWidget* buddy) {
-    auto* label = new QLabel(QString::fromUtf8(text));
+QLabel* caption(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
     label->setBuddy(buddy);
-    buddy->setAccessibleName(QString::fromUtf8(text).remove(QLatin1Char('&')));
+    buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')));
     return label;
+}
+
+// A text of the Qt-free view logic (balance/balance_text.h) in the language set.
+QString viewText(const char* text) {
+    return QCoreApplication::translate("BalanceView", text);
+}
+
+// Why there is no sound, its first words in the language set; the reason is the system's.
+QString soundTrouble(const std::string& text) {
+    std::string_view start = NoSoundOutputText;
+    if (!text.starts_with(start)) {
+        return QString::fromStdString(text);
+    }
+    return viewText(NoSoundOutputText) + QString::fromStdString(text.substr(start.size()));
+}
+
+BalanceWords translatedWords() {
+    BalanceWords words;
+    for (std::string* word : eachText(words)) {
+        *word = viewText(word->c_str()).toStdString();
+    }
+    return words;
 }
 
 void setFontPixels(QWidget* widget, int pixels, bool bold) {
@@ -50,6 +75,8 @@ void setFontPixels(QWidget* widget, int pixels, bool bold) {
 // where a label free to grow would have the whole window laid out anew for each value.
 void fitLabel(QLabel* label, int pixels, bool bold, const QStringList& texts) {
     setFontPixels(label, pixels, bold);
+    // A QLabel's size hint is no less than its minimum size: fitted larger, it would never shrink.
+    label->setMinimumSize(0, 0);
     QFontMetrics metrics = label->fontMetrics();
     int widest = 0;
     for (const QString& text : texts) {
@@ -58,10 +85,10 @@ void fitLabel(QLabel* label, int pixels, bool bold, const QStringList& texts) {
     label->setFixedSize(widest + 4, std::max(metrics.height(), label->minimumSizeHint().height()));
 }
 
-QStringList utf8Texts(std::initializer_list<const char*> texts) {
+QStringList utf8Texts(std::initializer_list<std::string> texts) {
     QStringList list;
-    for (const char* text : texts) {
-        list << QString::fromUtf8(text);
+    for (const std::string& text : texts) {
+        list << QString::fromStdString(text);
     }
     return list;
 }
@@ -88,6 +115,13 @@ QPen curvePen(const QColor& color, int width) {
     return pen;
 }
 
+// As many ticks as fit the axis's height without their labels touching, up to QCustomPlot's
+// usual five. QCustomPlot makes the step the range over the count rounded to 1, 2, 2.5 or 5
+// times a power of ten, which is never less than two thirds of it.
+int readableTickCount(int axisPixels, int labelPixels) {
+    return std::clamp(2 * axisPixels / (3 * std::max(1, labelPixels)), 1, 5);
+}
+
 // The graph's value range around the values, never flat.
 QCPRange paddedRange(double low, double high, double least) {
     double pad = std::max((high - low) * 0.1, least);
@@ -97,14 +131,18 @@ QCPRange paddedRange(double low, double high, double least) {
 }  // namespace
 
 BalanceWindow::BalanceWindow(QWidget* owner)
-    : QWidget(owner, Qt::Window), model_(loadBalanceSettings()), opened_(Clock::now()) {
+    : QWidget(owner, Qt::Window),
+      model_(loadBalanceSettings()),
+      opened_(Clock::now()),
+      words_(translatedWords()) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromUtf8(BalanceWindowTitle));
+    setWindowTitle(tr(BalanceWindowTitle));
     createDisplay();
     createGraph();
     createControls();
     takeKeysFromEveryControl();
     showSettings();
+    offerSound();
     setMinimumSize(QSize(leastWidth(), LeastHeight).expandedTo(layout()->minimumSize()));
     if (!restoreGeometry(loadBalanceGeometry())) {
         placeFirstTime(owner);
@@ -153,26 +191,26 @@ void BalanceWindow::createDisplay() {
     bar = new BalanceBar(this);
     bar->setFocusPolicy(Qt::ClickFocus);
     stateSign = new StateSign(this);
-    differenceDigits = new BigDigitsLabel(QString::fromUtf8("rozdíl L - P"), this);
+    differenceDigits = new BigDigitsLabel(tr("rozdíl L - P"), this);
     // Narrow digits, so that large ones fit a window of any common shape: Liberation Sans (the
     // face with Arial's metrics that the package depends on) rather than the wide default face.
     QFont narrow = differenceDigits->font();
     narrow.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     differenceDigits->setFont(narrow);
-    percentDigits = new ValueLabel(QString::fromUtf8("rozdíl v procentech průměru"), this);
-    toleranceMark = new ValueLabel(QString::fromUtf8("tolerance"), this);
-    settledMark = new ValueLabel(QString::fromUtf8("ustálení"), this);
-    noReadingCause = new ValueLabel(QString::fromUtf8("příčina"), this);
-    holdMinimum = new ValueLabel(QString::fromUtf8("minimum rozdílu"), this);
-    holdMaximum = new ValueLabel(QString::fromUtf8("maximum rozdílu"), this);
-    rpmDigits = new ValueLabel(QString::fromUtf8("otáčky"), this);
+    percentDigits = new ValueLabel(tr("rozdíl v procentech průměru"), this);
+    toleranceMark = new ValueLabel(tr("tolerance"), this);
+    settledMark = new ValueLabel(tr("ustálení"), this);
+    noReadingCause = new ValueLabel(tr("příčina"), this);
+    holdMinimum = new ValueLabel(tr("minimum rozdílu"), this);
+    holdMaximum = new ValueLabel(tr("maximum rozdílu"), this);
+    rpmDigits = new ValueLabel(tr("otáčky"), this);
     differenceDigits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void BalanceWindow::createGraph() {
     graph = new QCustomPlot(this);
     graph->setFocusPolicy(Qt::ClickFocus);
-    graph->setAccessibleName(QString::fromUtf8("průběh L, P a rozdílu"));
+    graph->setAccessibleName(tr("průběh L, P a rozdílu"));
     graph->setNotAntialiasedElements(QCP::aeAll);  // cheaper, and sharp enough for lines
     graph->setPlottingHint(QCP::phFastPolylines);
     // Nothing is drawn on the overlay: as a logical layer it shares the one paint buffer of the
@@ -188,33 +226,37 @@ void BalanceWindow::createGraph() {
     graph->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
     graph->legend->setBorderPen(Qt::NoPen);
     graph->legend->setMargins(QMargins(0, 0, 0, 0));
-    // Each panel needs little height to show its curves: the least window keeps more for the
-    // digits.
+    // Each panel is at least four and a half tick labels high: room for three ticks (see
+    // readableTickCount), so that at least two of them are in its range. Above and below it
+    // takes only the room its outermost tick labels stick out by.
+    int tickLine = QFontMetrics(graph->yAxis->tickLabelFont()).height();
     for (QCPAxisRect* panel : {graph->axisRect(0), differenceRect_}) {
-        panel->setMinimumSize(50, 30);
+        panel->setMinimumSize(50, (tickLine * 9 + 1) / 2);
+        panel->setMinimumMargins(QMargins(15, tickLine / 2 + 1, 15, tickLine / 2 + 1));
     }
+    connect(graph, &QCustomPlot::afterLayout, this, &BalanceWindow::fitTicks);
     auto* margins = new QCPMarginGroup(graph);
     graph->axisRect(0)->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
     differenceRect_->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
     graph->xAxis->setTickLabels(false);
     QCPAxis* time = differenceRect_->axis(QCPAxis::atBottom);
     QCPAxis* difference = differenceRect_->axis(QCPAxis::atLeft);
-    time->setLabel(QString::fromUtf8("čas [s]"));
+    time->setLabel(tr("čas [s]"));
     difference->grid()->setZeroLinePen(QPen(Qt::black, 1));
     connect(time, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), graph->xAxis,
             qOverload<const QCPRange&>(&QCPAxis::setRange));
     leftGraph_ = graph->addGraph(graph->xAxis, graph->yAxis);
-    leftGraph_->setName(QStringLiteral("L"));
+    leftGraph_->setName(tr("L", "the left side"));
     leftGraph_->setPen(curvePen(QColor(0, 90, 200), 2));
     rightGraph_ = graph->addGraph(graph->xAxis, graph->yAxis);
-    rightGraph_->setName(QStringLiteral("P"));
+    rightGraph_->setName(tr("P", "the right side"));
     rightGraph_->setPen(curvePen(QColor(200, 30, 30), 2));
     rpmGraph_ = graph->addGraph(graph->xAxis, graph->yAxis2);
-    rpmGraph_->setName(QString::fromUtf8("otáčky"));
+    rpmGraph_->setName(tr("otáčky"));
     rpmGraph_->setPen(curvePen(QColor(120, 120, 120), 1));
-    graph->yAxis2->setLabel(QString::fromUtf8("otáčky [rpm]"));
+    graph->yAxis2->setLabel(tr("otáčky [rpm]"));
     differenceGraph_ = graph->addGraph(time, difference);
-    differenceGraph_->setName(QStringLiteral("L - P"));
+    differenceGraph_->setName(tr("L - P"));
     differenceGraph_->setPen(curvePen(QColor(0, 130, 0), 2));
     graph->legend->setVisible(true);
     graph->legend->setBrush(Qt::NoBrush);
@@ -231,13 +273,35 @@ void BalanceWindow::createGraph() {
     }
 }
 
+// The ticks of each value axis as its panel is now laid out; where that changes their count,
+// they are made and laid out anew before they are drawn (only the panels' widths can change).
+void BalanceWindow::fitTicks() {
+    bool changed = false;
+    for (QCPAxisRect* panel : graph->axisRects()) {
+        for (QCPAxis* axis : panel->axes(QCPAxis::atLeft | QCPAxis::atRight)) {
+            int count =
+                readableTickCount(panel->height(), QFontMetrics(axis->tickLabelFont()).height());
+            if (axis->ticker()->tickCount() != count) {
+                axis->ticker()->setTickCount(count);
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        for (auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins,
+                           QCPLayoutElement::upLayout}) {
+            graph->plotLayout()->update(phase);
+        }
+    }
+}
+
 void BalanceWindow::createControls() {
     damping = new QDoubleSpinBox(this);
     damping->setRange(0, MostDampingSeconds);
     damping->setSingleStep(0.1);
     damping->setDecimals(1);
     damping->setSuffix(QStringLiteral(" s"));
-    damping->setSpecialValueText(QString::fromUtf8("vypnuto"));
+    damping->setSpecialValueText(tr("vypnuto"));
     span = new QComboBox(this);
     for (int seconds : GraphSpans) {
         span->addItem(QString::number(seconds) + QStringLiteral(" s"), seconds);
@@ -256,32 +320,37 @@ void BalanceWindow::createControls() {
     for (QDoubleSpinBox* box : {damping, tolerance, settleTime}) {
         box->setKeyboardTracking(false);
     }
-    rpmCurve = new QCheckBox(QString::fromUtf8("&otáčky v grafu"), this);
-    resetButton = new QPushButton(QStringLiteral("Reset"), this);
-    resetButton->setToolTip(QString::fromUtf8("Vynuluje min/max a tlumení (R)"));
-    pauseButton = new QPushButton(QStringLiteral("Pozastavit"), this);
+    rpmCurve = new QCheckBox(tr("&otáčky v grafu"), this);
+    resetButton = new QPushButton(tr("Reset"), this);
+    resetButton->setToolTip(tr("Vynuluje min/max a tlumení (R)"));
+    pauseButton = new QPushButton(tr("Pozastavit"), this);
     pauseButton->setCheckable(true);
-    pauseButton->setToolTip(
-        QString::fromUtf8("Zastaví pohyb zobrazení; příjem i záznam běží dál (mezerník)"));
+    pauseButton->setToolTip(tr("Zastaví pohyb zobrazení; příjem i záznam běží dál (mezerník)"));
+    createSoundControls();
 
     auto* controls = new QGridLayout;
-    controls->addWidget(caption("&tlumení", damping), 0, 0);
+    controls->addWidget(caption(tr("&tlumení"), damping), 0, 0);
     controls->addWidget(damping, 0, 1);
-    controls->addWidget(caption("&jednotka", unit), 0, 2);
+    controls->addWidget(caption(tr("&jednotka"), unit), 0, 2);
     controls->addWidget(unit, 0, 3);
-    controls->addWidget(caption("to&lerance", tolerance), 0, 4);
+    controls->addWidget(caption(tr("to&lerance"), tolerance), 0, 4);
     controls->addWidget(tolerance, 0, 5);
-    controls->addWidget(caption("&graf", span), 1, 0);
+    controls->addWidget(caption(tr("&graf"), span), 1, 0);
     controls->addWidget(span, 1, 1);
-    controls->addWidget(caption("&ustálení po", settleTime), 1, 2);
+    controls->addWidget(caption(tr("&ustálení po"), settleTime), 1, 2);
     controls->addWidget(settleTime, 1, 3);
     controls->addWidget(rpmCurve, 1, 4, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(resetButton);
     buttons->addWidget(pauseButton);
-    controls->addLayout(buttons, 0, 6, 2, 1);
+    controls->addLayout(buttons, 0, 6);
+    auto* sound = new QHBoxLayout;
+    sound->addWidget(soundBox);
+    sound->addWidget(caption(tr("&hlasitost"), volume));
+    sound->addWidget(volume, 1);
+    controls->addLayout(sound, 1, 6);
 
-    keysLine = new QLabel(QString::fromUtf8(BalanceKeysText), this);
+    keysLine = new QLabel(viewText(BalanceKeysText), this);
     keysLine->setForegroundRole(QPalette::PlaceholderText);  // quiet: a reminder, not a value
     auto* state = new QHBoxLayout;
     state->addWidget(stateSign);
@@ -315,6 +384,18 @@ void BalanceWindow::createControls() {
     connect(rpmCurve, &QCheckBox::toggled, this, &BalanceWindow::chooseSettings);
     connect(resetButton, &QPushButton::clicked, this, &BalanceWindow::reset);
     connect(pauseButton, &QPushButton::toggled, this, &BalanceWindow::togglePaused);
+    connect(soundBox, &QCheckBox::toggled, this, &BalanceWindow::toggleSound);
+    connect(volume, &QSlider::valueChanged, this, &BalanceWindow::chooseVolume);
+}
+
+void BalanceWindow::createSoundControls() {
+    soundBox = new QCheckBox(tr("&zvuk"), this);
+    soundBox->setToolTip(
+        tr("Pípání mimo toleranci, výška podle vyšší strany, rychlost podle rozdílu; v toleranci "
+           "stálý tón (Z)"));
+    volume = new QSlider(Qt::Horizontal, this);
+    volume->setRange(0, 100);
+    volume->setPageStep(10);
 }
 
 // The view's keys act from any of its controls: they reach the window before the control with
@@ -349,6 +430,9 @@ bool BalanceWindow::actOnKey(const QKeyEvent& key) {
             break;
         case Qt::Key_F11:
             action = [this] { toggleFullScreen(); };
+            break;
+        case Qt::Key_Z:  // as a click: not while the box is disabled
+            action = [this] { soundBox->click(); };
             break;
         case Qt::Key_Escape:  // full screen is left first; only a window is closed
             action = [this] {
@@ -387,9 +471,8 @@ void BalanceWindow::showSettings() {
         rpmGraph_->removeFromLegend();
     }
     QString pressureUnit = qText(unitName(settings.unit));
-    graph->yAxis->setLabel(QString::fromUtf8("tlak [%1]").arg(pressureUnit));
-    differenceRect_->axis(QCPAxis::atLeft)
-        ->setLabel(QStringLiteral("L - P [%1]").arg(pressureUnit));
+    graph->yAxis->setLabel(tr("tlak [%1]").arg(pressureUnit));
+    differenceRect_->axis(QCPAxis::atLeft)->setLabel(tr("L - P [%1]").arg(pressureUnit));
 }
 
 // The tolerance in the chosen unit, in steps of about 50 Pa.
@@ -444,11 +527,61 @@ void BalanceWindow::reset() {
 
 // Paused, the view shows what it showed, as paused; going on, it draws everything anew.
 void BalanceWindow::togglePaused(bool paused) {
-    pauseButton->setText(paused ? QString::fromUtf8("Pokračovat") : QStringLiteral("Pozastavit"));
+    pauseButton->setText(paused ? tr("Pokračovat") : tr("Pozastavit"));
     shown_.paused = paused;
     showTexts();
     policy_.drawAll();
-    updateTimer();
+    drawingChanged();
+}
+
+// The sound is off until asked for, unless it was on when the view was last left; without an
+// output the box says why.
+void BalanceWindow::offerSound() {
+    {
+        QSignalBlocker block(volume);
+        volume->setValue(static_cast<int>(std::lround(loadBalanceVolume() * 100)));
+    }
+    sound_.setVolume(volume->value() / 100.0);
+    if (std::optional<std::string> missing = BalanceSound::missingOutput()) {
+        soundBox->setEnabled(false);
+        soundBox->setToolTip(soundTrouble(*missing));
+        return;
+    }
+    soundBox->setChecked(loadBalanceSoundOn());
+}
+
+void BalanceWindow::toggleSound(bool on) {
+    saveBalanceSoundOn(on);
+    if (!on) {
+        sound_.stop();
+    } else if (!sound_.start()) {
+        soundFailed();
+    }
+}
+
+void BalanceWindow::chooseVolume(int percent) {
+    sound_.setVolume(percent / 100.0);
+    saveBalanceVolume(percent / 100.0);
+}
+
+// The output could not be opened or failed: the box says why. The choice stays as it was made.
+void BalanceWindow::soundFailed() {
+    sound_.stop();
+    QSignalBlocker block(soundBox);
+    soundBox->setChecked(false);
+    soundBox->setEnabled(false);
+    soundBox->setToolTip(soundTrouble(sound_.failure()));
+}
+
+// The sound follows the frame that the view draws. Nothing sounds while the view is not drawn,
+// nor while the damping starts afresh: no reading is shown then, but none has stopped.
+void BalanceWindow::updateSound(const BalanceFrame& values) {
+    bool audible = drawing() && values.reading != ReadingState::Starting;
+    sound_.update({audible, values.hasReading(), values.difference, values.tolerance,
+                   values.withinTolerance, values.settled});
+    if (soundBox->isChecked() && !sound_.running()) {
+        soundFailed();
+    }
 }
 
 void BalanceWindow::toggleFullScreen() {
@@ -484,19 +617,19 @@ void BalanceWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     saveBalanceViewOpen(true);
     policy_.drawAll();
-    updateTimer();
+    drawingChanged();
 }
 
 void BalanceWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    updateTimer();
+    drawingChanged();
 }
 
 void BalanceWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         policy_.drawAll();
-        updateTimer();
+        drawingChanged();
     }
 }
 
@@ -519,10 +652,10 @@ void BalanceWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// The digits grow with the window, their height at least a fifth of the window's (at full screen
-// on 1080 lines about 220 px high, readable from a few metres), as far as the width lets the
-// widest text of the unit fit; the state as large as the room beside the sign allows; each label
-// has room for its widest text.
+// The digits grow with the window, their height a fifth of the window's (at full screen on 1080
+// lines 216 px high, readable from a few metres), as far as the width lets the widest text of the
+// unit fit; the state as large as the room beside the sign allows; each label has room for its
+// widest text.
 void BalanceWindow::fitFonts() {
     QString widest = qText(pressureText(-99999, model_.settings().unit));
     int digits = std::min(digitsForHeight(height()), digitsForWidth(width(), widest));
@@ -530,20 +663,20 @@ void BalanceWindow::fitFonts() {
     differenceDigits->fitHeightTo(widest);
     int state = std::max(14, digits * 3 / 10);
     fitLabel(toleranceMark, state, true,
-             utf8Texts({WithinToleranceText, OutOfToleranceText, PausedText, NoDataText}));
+             utf8Texts({words_.within, words_.out, words_.paused, words_.noData}));
     stateSign->setFixedSize(toleranceMark->height(), toleranceMark->height());
-    fitLabel(settledMark, state * 3 / 4, true, utf8Texts({SettledText}));
+    fitLabel(settledMark, state * 3 / 4, true, utf8Texts({words_.settled}));
     fitLabel(noReadingCause, state / 2, false,
-             utf8Texts({NotYetText, PortClosedText, NothingReceivedText}));
+             utf8Texts({words_.notYet, words_.portClosed, words_.nothingReceived}));
     int small = std::max(12, digits / 7);
     fitLabel(percentDigits, small, true,
-             {QStringLiteral("-888.8 %") + QString::fromUtf8(PercentOfText)});
+             {QStringLiteral("-888.8 %") + QString::fromStdString(words_.percentOf)});
     fitLabel(holdMaximum, small, false, {QStringLiteral("max ") + widest});
     fitLabel(holdMinimum, small, false, {QStringLiteral("min ") + widest});
     fitLabel(rpmDigits, small, false, {QStringLiteral("88888 rpm")});
 }
 
-// The least font size whose digits are DigitsShareOfHeight of the height.
+// The least font size whose digits are at least a fifth of the height.
 int BalanceWindow::digitsForHeight(int windowHeight) const {
     QFont font = differenceDigits->font();
     font.setBold(true);
@@ -551,7 +684,7 @@ int BalanceWindow::digitsForHeight(int windowHeight) const {
         font.setPixelSize(pixels);
         return QFontMetrics(font).tightBoundingRect(QStringLiteral("0")).height();
     };
-    int wanted = static_cast<int>(std::ceil(DigitsShareOfHeight * windowHeight));
+    int wanted = (windowHeight + DigitsPartsOfHeight - 1) / DigitsPartsOfHeight;
     int pixels = std::max(12, wanted * 100 / std::max(1, digitHeight(100)));
     while (digitHeight(pixels) < wanted) {
         ++pixels;
@@ -573,12 +706,27 @@ int BalanceWindow::leastWidth() const {
     QString widest = qText(pressureText(-99999, model_.settings().unit));
     QFont font = differenceDigits->font();
     font.setBold(true);
-    font.setPixelSize(digitsForHeight(LeastHeight));
-    return QFontMetrics(font).horizontalAdvance(widest) + 4 + 2 * SideRoom;
+    int digits = digitsForHeight(LeastHeight);
+    font.setPixelSize(digits);
+    int width = QFontMetrics(font).horizontalAdvance(widest) + 4 + 2 * SideRoom;
+    while (digitsForWidth(width, widest) < digits) {  // it scales the metrics, which round
+        ++width;
+    }
+    return width;
+}
+
+bool BalanceWindow::drawing() const {
+    return isVisible() && !isMinimized() && !paused();
+}
+
+// Shown, hidden, minimised, paused or going on: the frame timer and the sound follow.
+void BalanceWindow::drawingChanged() {
+    updateTimer();
+    updateSound(model_.frame());
 }
 
 void BalanceWindow::updateTimer() {
-    bool drawn = isVisible() && !isMinimized() && !paused();
+    bool drawn = drawing();
     if (drawn && !frameTimer_.isActive()) {
         frameTimer_.start();
     } else if (!drawn) {
@@ -601,6 +749,7 @@ void BalanceWindow::drawFrame() {
     ++frames_;
     readingsInBar_ = model_.readings();
     bar->display(frame.values, model_.settings().unit);
+    updateSound(frame.values);
     addNewSamplesToGraph(now);
     if (plan.texts) {
         shown_ = frame;
@@ -613,7 +762,7 @@ void BalanceWindow::drawFrame() {
 }
 
 void BalanceWindow::showTexts() {
-    BalanceTexts texts = balanceTexts(shown_, model_.settings().unit);
+    BalanceTexts texts = balanceTexts(shown_, model_.settings().unit, words_);
     setText(differenceDigits, QString::fromStdString(texts.difference));
     setText(percentDigits, QString::fromStdString(texts.percent));
     setText(holdMaximum, QString::fromStdString(texts.holdMaximum));

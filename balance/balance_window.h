@@ -8,12 +8,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
 
 #include "balance/balance_bar.h"
 #include "balance/balance_model.h"
+#include "balance/balance_sound.h"
 #include "balance/balance_text.h"
 #include "balance/draw_policy.h"
 #include "balance/state_sign.h"
@@ -30,11 +32,12 @@ class BalanceWindow : public QWidget, public ReadingObserver {
 
 public:
     static constexpr int FramesPerSecond = DrawPolicy::FramesPerSecond;
-    // The digits' height (of a digit) is at least this share of the window's height.
-    static constexpr double DigitsShareOfHeight = 0.21;
-    // The least height at which nothing is cut: the graph keeps room for its axes. The least
+    // The digits' height (of a digit) is a fifth of the window's height, rounded up; the graph
+    // takes what the bar, the state, the values and the controls leave.
+    static constexpr int DigitsPartsOfHeight = 5;
+    // The least height at which nothing is cut: the graph keeps room for its panels. The least
     // width is the one the digits of that height need, or the controls.
-    static constexpr int LeastHeight = 560;
+    static constexpr int LeastHeight = 620;
 
     // A window of its own, closed with the owner.
     explicit BalanceWindow(QWidget* owner);
@@ -71,6 +74,8 @@ public:
     QCheckBox* rpmCurve;
     QPushButton* resetButton;
     QPushButton* pauseButton;
+    QCheckBox* soundBox;
+    QSlider* volume;
     QLabel* keysLine;
 
 signals:
@@ -91,6 +96,7 @@ private:
     void placeFirstTime(QWidget* owner);
     void createDisplay();
     void createGraph();
+    void fitTicks();
     void createControls();
     void takeKeysFromEveryControl();
     bool actOnKey(const QKeyEvent& key);
@@ -102,6 +108,14 @@ private:
     void reset();
     void togglePaused(bool paused);
     void toggleFullScreen();
+    void createSoundControls();
+    void offerSound();
+    void toggleSound(bool on);
+    void chooseVolume(int percent);
+    void soundFailed();
+    void updateSound(const BalanceFrame& values);
+    bool drawing() const;
+    void drawingChanged();
     void fitFonts();
     int digitsForHeight(int windowHeight) const;
     int digitsForWidth(int windowWidth, const QString& widest) const;
@@ -130,6 +144,8 @@ private:
     QCPGraph* differenceGraph_ = nullptr;
     QCPGraph* rpmGraph_ = nullptr;
     QCPItemRect* toleranceBand_ = nullptr;
+    BalanceWords words_;  // of the texts, in the language set
+    BalanceSound sound_;
 };
 
 // Opens the balance view, or brings the open one forward. Without activate it is shown without
@@ -138,4 +154,5 @@ BalanceWindow* openBalanceWindow(QWidget* owner, bool activate);
 // The open balance view, or null.
 BalanceWindow* openedBalanceWindow();
 
-inline constexpr char BalanceWindowTitle[] = "Quovera - vyvážení";
+inline constexpr char BalanceWindowTitle[] =
+    QT_TRANSLATE_NOOP("BalanceWindow", "Quovera - vyvážení");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "plot/plot_script.h"
 
@@ -18,9 +19,25 @@ namespace {
     _exit(127);
 }
 
+// An ignored signal stays ignored across exec and the mask is inherited: gnuplot would get the
+// program's ignored SIGPIPE and whatever the starting thread blocks. It starts with every signal
+// at its default and none blocked.
+void restoreDefaultSignals() {
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+        sigaction(signalNumber, &defaultAction, nullptr);
+    }
+    sigset_t nothing;
+    sigemptyset(&nothing);
+    sigprocmask(SIG_SETMASK, &nothing, nullptr);
+}
+
 // gnuplot gets a session of its own, so it outlives the program and its terminal, and reads
 // /dev/null: "pause -1" then returns at once, and -persist keeps its windows open.
 [[noreturn]] void execGnuplot(char* const argv[], int errorPipe) {
+    restoreDefaultSignals();
     setsid();
     const int devNull = open("/dev/null", O_RDONLY);
     if (devNull < 0 || dup2(devNull, STDIN_FILENO) < 0) {

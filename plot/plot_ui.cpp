@@ -8,6 +8,7 @@
 #include "app/io_error.h"
 #include "app/message_log.h"
 #include "app/settings.h"
+#include "app/translation.h"
 #include "plot/gnuplot_launch.h"
 #include "plot/plot_script.h"
 #include "recording/record_path_ui.h"
@@ -32,6 +33,15 @@ void writePlotScript(const std::string& bytes) {
     }
 }
 
+// The plot's texts in the language set.
+PlotTexts plotTexts() {
+    PlotTexts texts = czechPlotTexts();
+    for (std::string* text : eachText(texts)) {
+        *text = translated("Plot", *text).toStdString();
+    }
+    return texts;
+}
+
 // The layout is the item whose text the selector shows, -1 for a text of the user's own.
 int layoutIndex(const QComboBox* selector) {
     return selector->findText(selector->currentText());
@@ -46,7 +56,7 @@ void TForm1::Tl_zobrazitClick() {
         return;
     }
     std::optional<std::string> script =
-        plotScript(pathBytes(path), layoutIndex(ComboBox1), HostPathConvention);
+        plotScript(pathBytes(path), layoutIndex(ComboBox1), HostPathConvention, plotTexts());
     if (!script) {
         AppendLog("chyba - jmeno souboru obsahuje znaky, ktere GNU plot neprijme");
         return;

@@ -1,5 +1,6 @@
 // The real program started as a process, with no display at all: the options that print and
-// exit, the refusal of an unknown one, and a display given on the command line alone.
+// exit, the refusal of an unknown one in the language of the user's desktop or of --language,
+// and a display given on the command line alone.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -29,9 +30,19 @@ QProcessEnvironment withoutDisplay() {
     return environment;
 }
 
-Finished runProgram(const QStringList& arguments) {
+// The language variables of the desktop the program is started from, as "LANG=cs_CZ.UTF-8".
+using Desktop = QStringList;
+
+Finished runProgram(const QStringList& arguments, const Desktop& desktop = {"LANG=C"}) {
+    QProcessEnvironment environment = withoutDisplay();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        environment.remove(name);
+    }
+    for (const QString& variable : desktop) {
+        environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    }
     QProcess program;
-    program.setProcessEnvironment(withoutDisplay());
+    program.setProcessEnvironment(environment);
     program.start(QUOVERA_PROGRAM, arguments);
     EXPECT_TRUE(program.waitForFinished(60000)) << "the program did not end";
     Finished run;
@@ -58,7 +69,8 @@ TEST(ProgramProcess, VersionPrintsTheProjectVersion) {
 TEST(ProgramProcess, HelpListsTheOptions) {
     const Finished run = runProgram({"--help"});
     EXPECT_EQ(run.exitStatus, 0);
-    for (const char* option : {"--balance", "--version", "--help"}) {
+    EXPECT_TRUE(run.output.startsWith(QString::fromUtf8("použití: quovera")));
+    for (const char* option : {"--balance", "--language cs|en", "--version", "--help"}) {
         EXPECT_TRUE(run.output.contains(QString("\n  %1 ").arg(option))) << option;
     }
     EXPECT_EQ(run.error, "");
@@ -68,8 +80,50 @@ TEST(ProgramProcess, UnknownOptionIsRefusedWithStatusTwo) {
     const Finished run = runProgram({"--verbose"});
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.output, "");
-    EXPECT_TRUE(run.error.startsWith("quovera: unknown option: --verbose\nusage: quovera"))
+    EXPECT_TRUE(run.error.startsWith(
+        QString::fromUtf8("quovera: neznámá volba: --verbose\npoužití: quovera")))
         << run.error.toStdString();
+}
+
+TEST(ProgramProcess, SpeaksTheDesktopsFirstLanguageOrTheOneAskedFor) {
+    const QString czech = QString::fromUtf8("quovera: neznámá volba: --verbose\n");
+    const QString english = "quovera: unknown option: --verbose\n";
+    const struct {
+        const char* name;
+        Desktop desktop;
+        QStringList language;
+        QString error;
+    } cases[] = {
+        {"an English desktop", {"LANG=en_US.UTF-8"}, {}, english},
+        {"a British desktop by LC_MESSAGES",
+         {"LANG=cs_CZ.UTF-8", "LC_MESSAGES=en_GB.UTF-8"},
+         {},
+         english},
+        {"English first in LANGUAGE", {"LANGUAGE=en:cs", "LANG=cs_CZ.UTF-8"}, {}, english},
+        {"a Czech desktop", {"LANG=cs_CZ.UTF-8"}, {}, czech},
+        {"Czech first in LANGUAGE", {"LANGUAGE=cs:en", "LANG=en_US.UTF-8"}, {}, czech},
+        {"a German desktop", {"LANG=de_DE.UTF-8"}, {}, czech},
+        {"the C locale", {"LC_ALL=C"}, {}, czech},
+        {"the POSIX locale", {"LANG=POSIX"}, {}, czech},
+        {"no language variable at all", {}, {}, czech},
+        {"--language en on a Czech desktop", {"LANG=cs_CZ.UTF-8"}, {"--language", "en"}, english},
+        {"--language cs on an English desktop", {"LANG=en_US.UTF-8"}, {"--language", "cs"}, czech},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Finished run = runProgram(c.language + QStringList{"--verbose"}, c.desktop);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_TRUE(run.error.startsWith(c.error)) << run.error.toStdString();
+    }
+}
+
+TEST(ProgramProcess, HelpInEnglishNamesTheSameOptions) {
+    const Finished run = runProgram({"--help"}, {"LANG=en_GB.UTF-8"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(run.output.startsWith("usage: quovera [--balance] [--language cs|en]"));
+    for (const char* option : {"--balance", "--language cs|en", "--version", "--help"}) {
+        EXPECT_TRUE(run.output.contains(QString("\n  %1 ").arg(option))) << option;
+    }
 }
 
 // An X display of the test's own: Linux's.

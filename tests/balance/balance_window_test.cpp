@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -21,10 +22,12 @@
 
 #include "app/balance_entry.h"
 #include "app/command_line.h"
+#include "app/translation.h"
 #include "balance/balance_settings.h"
 #include "balance/balance_text.h"
 #include "balance/balance_window.h"
 #include "balance/state_sign.h"
+#include "tests/balance/balance_view_fixture.h"
 #include "tests/balance/session_marks.h"
 #include "tests/support/window_fixture.h"
 #include "tools/record_replay.h"
@@ -32,61 +35,7 @@
 
 namespace {
 
-// The main window with an instrument on COM2 that sends what the test gives it.
-class BalanceWindowTest : public ::testing::Test, public WindowFixture {
-protected:
-    BalanceWindowTest() {
-        sim::Options quiet;
-        quiet.rate = 0;
-        instrument = std::make_unique<sim::InstrumentSim>(quiet);
-        instrument->linkAs(config.path(), "COM2");
-        startWindow();
-    }
-
-    ~BalanceWindowTest() override {
-        // The view goes with the main window; a test that opened one sees it closed here.
-        form.reset();
-    }
-
-    static std::string sentence(int left, int right, int rpm = 850) {
-        return sim::formatSentence({left, right, 25.3, 12.6, rpm}) + "\r\n";
-    }
-
-    // Streams the readings at about 50 a second for the span, the event loop running.
-    void stream(int left, int right, int milliseconds) {
-        for (int spent = 0; spent < milliseconds; spent += 20) {
-            instrument->sendRaw(sentence(left, right));
-            QTest::qWait(20);
-        }
-    }
-
-    // Makes the window the active one, so that it gets the keys.
-    static bool activate(QWidget* window) {
-        window->activateWindow();
-        return waitFor([window] { return QApplication::activeWindow() == window; });
-    }
-
-    BalanceWindow* openByKey() {
-        EXPECT_TRUE(activate(form.get()));
-        QTest::keyClick(form.get(), Qt::Key_F2);
-        return openedBalanceWindow();
-    }
-
-    // Opens the view by F2 and sets the damping off, so that each reading shows as it is.
-    BalanceWindow* openUndamped() {
-        BalanceWindow* view = openByKey();
-        EXPECT_NE(view, nullptr);
-        view->damping->setValue(0);
-        return view;
-    }
-
-    // Waits until the view's digits show the text (the view paints on its own timer).
-    static bool showsDigits(BalanceWindow* view, const char* text) {
-        return waitFor([&] { return view->differenceDigits->text() == QString::fromUtf8(text); });
-    }
-
-    std::unique_ptr<sim::InstrumentSim> instrument;
-};
+class BalanceWindowTest : public ::testing::Test, public BalanceViewFixture {};
 
 // As when an assistive tool is running: only then does Qt hand its events on.
 void setAccessibilityActive(bool active) {
@@ -141,16 +90,14 @@ TEST_F(BalanceWindowTest, FirstOpenedTheViewTakesTwoThirdsOfTheScreen) {
 }
 
 // At every size from the least one on, the digits are at least a fifth of the window high, and
-// nothing is cut or covers anything else.
-TEST_F(BalanceWindowTest, DigitsAFifthOfTheHeightAndNothingCutAtEverySize) {
-    BalanceWindow* view = openUndamped();
-    stream(52000, 51500, 200);
-    const QSize sizes[] = {
-        view->minimumSize(), {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}};
+// nothing is cut or covers anything else; also back at the least size from full screen.
+void expectNothingCutAtEverySize(BalanceWindow* view) {
+    const QSize sizes[] = {view->minimumSize(), {1280, 720},  {1366, 768},
+                           {1600, 900},         {1920, 1080}, view->minimumSize()};
     for (QSize size : sizes) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         view->resize(size);
-        ASSERT_TRUE(waitFor([&] { return view->size() == size; }));
+        ASSERT_TRUE(WindowFixture::waitFor([&] { return view->size() == size; }));
         view->layout()->activate();
         QFontMetrics digits(view->differenceDigits->font());
         EXPECT_GE(digits.tightBoundingRect(QStringLiteral("0")).height() * 5, view->height());
@@ -165,7 +112,8 @@ TEST_F(BalanceWindowTest, DigitsAFifthOfTheHeightAndNothingCutAtEverySize) {
             view->rpmDigits,     view->graph,          view->damping,
             view->span,          view->unit,           view->tolerance,
             view->settleTime,    view->rpmCurve,       view->resetButton,
-            view->pauseButton,   view->keysLine};
+            view->pauseButton,   view->soundBox,       view->volume,
+            view->keysLine};
         for (std::size_t i = 0; i < parts.size(); ++i) {
             QWidget* part = parts[i];
             std::string name =
@@ -188,12 +136,121 @@ TEST_F(BalanceWindowTest, DigitsAFifthOfTheHeightAndNothingCutAtEverySize) {
     }
 }
 
-TEST_F(BalanceWindowTest, TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize) {
+struct TickLabel {
+    QRectF box;
+    std::string text;
+};
+
+// The ticks an axis shows: those within its range, with their labels.
+std::vector<std::pair<double, QString>> shownTicks(QCPAxis* axis) {
+    QVector<double> ticks = axis->tickVector();
+    QVector<QString> texts = axis->tickVectorLabels();
+    std::vector<std::pair<double, QString>> shown;
+    for (int i = 0; i < ticks.size(); ++i) {
+        if (axis->range().contains(ticks[i])) {
+            shown.emplace_back(ticks[i], texts.value(i));
+        }
+    }
+    return shown;
+}
+
+// The tick labels of the value axes on one side of the graph's panels, top to bottom, where they
+// are drawn: each as high as its font's line, centred on its tick.
+std::vector<TickLabel> tickLabelsAt(QCustomPlot* plot, QCPAxis::AxisType side) {
+    std::vector<TickLabel> labels;
+    for (QCPAxisRect* panel : plot->axisRects()) {
+        QCPAxis* axis = panel->axis(side);
+        if (!axis->visible()) {
+            continue;
+        }
+        double line = QFontMetricsF(axis->tickLabelFont()).height();
+        for (const auto& [tick, text] : shownTicks(axis)) {
+            double y = axis->coordToPixel(tick);
+            labels.push_back(
+                {QRectF(0, y - line / 2, 1, line), (axis->label() + ": " + text).toStdString()});
+        }
+    }
+    std::sort(labels.begin(), labels.end(),
+              [](const TickLabel& a, const TickLabel& b) { return a.box.top() < b.box.top(); });
+    return labels;
+}
+
+// At every size from the least one to full screen on 1920x1080 the graph has room for its curves
+// and their scales: each panel at least four tick labels high with at least two of them, and no
+// tick label touching another, of its own axis or of the other panel's; also after going back
+// from full screen while paused, when only the resize replots the graph.
+TEST_F(BalanceWindowTest, GraphPanelsHaveRoomAndTheirTickLabelsNeverOverlap) {
     BalanceWindow* view = openUndamped();
+    view->rpmCurve->setChecked(true);
+    stream(52000, 48500, 300);
+    ASSERT_TRUE(showsDigits(view, "3.50 kPa"));
+    QSize least = view->minimumSize();
+    const struct {
+        const char* name;
+        QSize size;
+        bool paused;
+    } sizes[] = {
+        {"the least size", least, false},
+        {"the least height, full width", {1920, least.height()}, false},
+        {"the least width, full height", {least.width(), 1080}, false},
+        {"1366x768 full screen", {1366, 768}, false},
+        {"1600x900", {1600, 900}, false},
+        {"1920x1080 full screen", {1920, 1080}, false},
+        {"paused, from full screen to the least size", least, true},
+    };
+    for (const auto& row : sizes) {
+        SCOPED_TRACE(row.name);
+        view->pauseButton->setChecked(row.paused);
+        view->resize(row.size);
+        ASSERT_TRUE(waitFor([&] { return view->size() == row.size; }));
+        QTest::qWait(200);  // a few frames, the graph replotted at its new size
+        for (QCPAxisRect* panel : view->graph->axisRects()) {
+            for (QCPAxis* axis : panel->axes(QCPAxis::atLeft | QCPAxis::atRight)) {
+                SCOPED_TRACE(axis->label().toStdString());
+                if (axis->visible()) {
+                    EXPECT_GE(panel->height(), 4 * QFontMetrics(axis->tickLabelFont()).height());
+                    EXPECT_GE(shownTicks(axis).size(), 2u);
+                }
+            }
+        }
+        for (QCPAxis::AxisType side : {QCPAxis::atLeft, QCPAxis::atRight}) {
+            std::vector<TickLabel> labels = tickLabelsAt(view->graph, side);
+            for (std::size_t i = 1; i < labels.size(); ++i) {
+                EXPECT_FALSE(labels[i - 1].box.intersects(labels[i].box))
+                    << labels[i - 1].text << " and " << labels[i].text;
+            }
+        }
+    }
+}
+
+TEST_F(BalanceWindowTest, DigitsAFifthOfTheHeightAndNothingCutAtEverySize) {
+    BalanceWindow* view = openUndamped();
+    stream(52000, 51500, 200);
+    expectNothingCutAtEverySize(view);
+}
+
+// The English texts are longer: the view lays out in English as in Czech.
+TEST_F(BalanceWindowTest, InEnglishTooNothingIsCutAtEverySize) {
+    form.reset();
+    setLanguage("en");
+    startWindow();
+    BalanceWindow* view = openUndamped();
+    EXPECT_EQ(view->windowTitle(), "Quovera - balance");
+    stream(52000, 51500, 200);
+    EXPECT_TRUE(view->percentDigits->text().endsWith(" % of the mean"))
+        << view->percentDigits->text().toStdString();
+    expectNothingCutAtEverySize(view);
+    form.reset();
+    setLanguage("cs");
+}
+
+// The cause of no data, once the instrument is gone, beside the state at the view's least size.
+void expectTheCauseFitsBesideTheState(BalanceWindow* view, sim::InstrumentSim& instrument,
+                                      const QString& cause) {
     view->resize(view->minimumSize());
-    instrument->vanish();
-    ASSERT_TRUE(waitFor(
-        [&] { return view->noReadingCause->text() == "spojení s přístrojem přerušeno"; }, 5000));
+    instrument.vanish();
+    ASSERT_TRUE(
+        WindowFixture::waitFor([&] { return view->noReadingCause->text() == cause; }, 5000));
     view->layout()->activate();
     EXPECT_TRUE(view->noReadingCause->isVisible());
     EXPECT_FALSE(view->settledMark->isVisible());
@@ -201,6 +258,20 @@ TEST_F(BalanceWindowTest, TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize) {
     EXPECT_FALSE(view->noReadingCause->geometry().intersects(view->toleranceMark->geometry()));
     EXPECT_LE(view->noReadingCause->fontMetrics().horizontalAdvance(view->noReadingCause->text()),
               view->noReadingCause->width());
+}
+
+TEST_F(BalanceWindowTest, TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize) {
+    expectTheCauseFitsBesideTheState(openUndamped(), *instrument,
+                                     QString::fromUtf8("spojení s přístrojem přerušeno"));
+}
+
+TEST_F(BalanceWindowTest, InEnglishTooTheCauseOfNoDataFitsBesideTheState) {
+    form.reset();
+    setLanguage("en");
+    startWindow();
+    expectTheCauseFitsBesideTheState(openUndamped(), *instrument, "instrument connection lost");
+    form.reset();
+    setLanguage("cs");
 }
 
 TEST_F(BalanceWindowTest, GraphHasTheToleranceBandAndALegendBesideTheCurves) {
@@ -259,7 +330,7 @@ TEST_F(BalanceWindowTest, ContextMenuOfEveryReadoutOffersTheViewWithItsKey) {
 
 // As the program's entry does after "--balance" on the command line.
 TEST_F(BalanceWindowTest, BalanceArgumentOpensTheViewAtStart) {
-    CommandLine commandLine = parseCommandLine({"--balance"}, "1.0");
+    CommandLine commandLine = parseCommandLine({"--balance"}, "1.0", {"cs"});
     ASSERT_TRUE(commandLine.balance);
     ASSERT_FALSE(commandLine.exitStatus.has_value());
     openBalanceView(*form);
@@ -277,13 +348,14 @@ TEST_F(BalanceWindowTest, TheDesktopEntryHasAnActionForTheView) {
     std::string main = entry.substr(0, action);
     EXPECT_NE(main.find("\nActions=balance;\n"), std::string::npos);
     std::string group = entry.substr(action);
-    EXPECT_NE(group.find("\nName=Vyvážení\n"), std::string::npos);
+    EXPECT_NE(group.find("\nName=Balance\n"), std::string::npos) << "in English, as the entry";
+    EXPECT_NE(group.find("\nName[cs]=Vyvážení\n"), std::string::npos);
     const std::string exec = "\nExec=quovera-home ";
     std::size_t line = group.find(exec);
     ASSERT_NE(line, std::string::npos);
     std::string arguments = group.substr(line + exec.size());
     arguments = arguments.substr(0, arguments.find('\n'));
-    CommandLine commandLine = parseCommandLine({arguments}, "1.0");
+    CommandLine commandLine = parseCommandLine({arguments}, "1.0", {"cs"});
     EXPECT_TRUE(commandLine.balance) << arguments;
     EXPECT_FALSE(commandLine.exitStatus.has_value());
 }
@@ -675,21 +747,6 @@ TEST_F(BalanceWindowTest, KeysOfTheView) {
     EXPECT_EQ(openedBalanceWindow(), reopened);
 }
 
-// What a control shows and holds, to tell that a key went past it.
-QString controlState(QWidget* control) {
-    if (auto* box = qobject_cast<QAbstractSpinBox*>(control)) {
-        return box->text();
-    }
-    if (auto* list = qobject_cast<QComboBox*>(control)) {
-        return list->currentText() + (list->view()->isVisible() ? " open" : "");
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        return button->text() + (button->isChecked() ? " checked" : "") +
-               (button->isDown() ? " down" : "");
-    }
-    return QString();
-}
-
 TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
     BalanceWindow* view = openUndamped();
     ASSERT_TRUE(activate(view));
@@ -697,10 +754,11 @@ TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
     EXPECT_EQ(first, view->bar) << "the view opens with the focus on no input field";
     EXPECT_TRUE(view->keysLine->isVisible());
     EXPECT_EQ(view->keysLine->text(),
-              QString::fromUtf8("R vynulovat  Mezerník pozastavit  F11 celá obrazovka"));
+              QString::fromUtf8("R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk"));
+    // (The sound's box, disabled without a sound server, is tried with one in its own tests.)
     std::initializer_list<QWidget*> controls = {
-        view->bar,        view->damping,  view->span,        view->unit,       view->tolerance,
-        view->settleTime, view->rpmCurve, view->resetButton, view->pauseButton};
+        view->bar,        view->damping,  view->span,        view->unit,        view->tolerance,
+        view->settleTime, view->rpmCurve, view->resetButton, view->pauseButton, view->volume};
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->metaObject()->className());
         control->setFocus();
@@ -773,10 +831,12 @@ TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnoun
     EXPECT_EQ(alerts, 1);
     for (QWidget* control : std::initializer_list<QWidget*>{
              view->damping, view->span, view->unit, view->tolerance, view->settleTime,
-             view->rpmCurve, view->resetButton, view->pauseButton}) {
+             view->rpmCurve, view->resetButton, view->pauseButton, view->soundBox, view->volume}) {
         EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->metaObject()->className();
         EXPECT_FALSE(accessibleName(control).isEmpty()) << control->metaObject()->className();
     }
+    EXPECT_EQ(accessibleName(view->soundBox), QStringLiteral("zvuk"));
+    EXPECT_EQ(accessibleName(view->volume), QStringLiteral("hlasitost"));
 }
 
 // The offscreen platform activates every window it shows; the desktop platforms honour a show

@@ -19,6 +19,14 @@ std::vector<Burst> burstsAbove(std::span<const float> samples, float threshold, 
     return bursts;
 }
 
+std::vector<Burst> beepsIn(std::span<const float> samples, int sampleRate) {
+    return burstsAbove(samples, 0.3f, static_cast<std::size_t>(sampleRate / 100));
+}
+
+std::span<const float> part(std::span<const float> samples, const Burst& burst) {
+    return samples.subspan(burst.start, burst.end - burst.start);
+}
+
 double zeroCrossingFrequency(std::span<const float> samples, int sampleRate) {
     std::size_t first = 0;
     std::size_t last = 0;
@@ -58,6 +66,16 @@ float largestSize(std::span<const float> samples) {
         largest = std::max(largest, std::abs(sample));
     }
     return largest;
+}
+
+std::optional<std::size_t> unevenAt(std::span<const float> samples, std::size_t window, float level,
+                                    float tolerance) {
+    for (std::size_t from = 0; from + window <= samples.size(); from += window) {
+        if (std::abs(largestSize(samples.subspan(from, window)) - level) > tolerance) {
+            return from;
+        }
+    }
+    return std::nullopt;
 }
 
 float largestStep(std::span<const float> samples) {

@@ -2,6 +2,7 @@
 // What a listener tells from sound samples: where the beeps are, their pitch, how loud a tone is,
 // and the largest step between two samples (a click).
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -13,12 +14,20 @@ struct Burst {
 // The stretches where the samples exceed threshold (in size), stretches less than gap samples
 // apart taken as one: a tone passes zero twice a cycle.
 std::vector<Burst> burstsAbove(std::span<const float> samples, float threshold, std::size_t gap);
+// The beeps, the chime and the double beep at full volume: louder than the steady tone (a tone
+// that beats with another dips for a moment).
+std::vector<Burst> beepsIn(std::span<const float> samples, int sampleRate);
+std::span<const float> part(std::span<const float> samples, const Burst& burst);
 // The pitch from the upward zero crossings: their count over the time between the first and the
 // last. 0 with fewer than two.
 double zeroCrossingFrequency(std::span<const float> samples, int sampleRate);
 // The amplitude of the component at frequency (Goertzel).
 double amplitudeAt(std::span<const float> samples, int sampleRate, double frequency);
 float largestSize(std::span<const float> samples);
+// Where the loudest sample of a stretch of window samples first strays from level by more than
+// tolerance: a gap or a swell in a tone that is to be steady. None where it never does.
+std::optional<std::size_t> unevenAt(std::span<const float> samples, std::size_t window, float level,
+                                    float tolerance);
 float largestStep(std::span<const float> samples);
 // The steepest step between two samples of a sine of this amplitude and frequency.
 double steepestStep(double amplitude, double frequency, int sampleRate);

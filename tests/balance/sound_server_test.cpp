@@ -70,15 +70,6 @@ protected:
     BalanceSound sound;
 };
 
-// Louder than the steady tone; a tone that beats with another dips for a moment.
-std::vector<Burst> beepsIn(const std::vector<float>& sound) {
-    return burstsAbove(sound, 0.3f, samplesOf(0.01));
-}
-
-std::span<const float> part(const std::vector<float>& sound, const Burst& burst) {
-    return std::span(sound).subspan(burst.start, burst.end - burst.start);
-}
-
 // Beeps a second, from the first onset to the last.
 double beepRate(const std::vector<Burst>& beeps) {
     if (beeps.size() < 2) {
@@ -116,7 +107,7 @@ TEST_F(SoundServer, BeepsAtOnePitchWhenLIsHigherAndAtAnotherWhenPIs) {
     };
     for (const auto& c : cases) {
         std::vector<float> played = playedFor(show(shown(c.difference), 1.5));
-        std::vector<Burst> beeps = beepsIn(played);
+        std::vector<Burst> beeps = beepsIn(played, Rate);
         ASSERT_GE(beeps.size(), 2u) << c.name;
         for (const Burst& beep : beeps) {
             EXPECT_NEAR(zeroCrossingFrequency(part(played, beep), Rate), c.pitch, c.pitch * 0.01)
@@ -127,8 +118,8 @@ TEST_F(SoundServer, BeepsAtOnePitchWhenLIsHigherAndAtAnotherWhenPIs) {
 
 TEST_F(SoundServer, QuickerBeepsAtOneKilopascalOutThanAtThree) {
     ASSERT_TRUE(sound.start());
-    double atThree = beepRate(beepsIn(playedFor(show(shown(3000), 3.5))));
-    double atOne = beepRate(beepsIn(playedFor(show(shown(-1000), 2))));
+    double atThree = beepRate(beepsIn(playedFor(show(shown(3000), 3.5)), Rate));
+    double atOne = beepRate(beepsIn(playedFor(show(shown(-1000), 2)), Rate));
     EXPECT_NEAR(atThree, beepsPerSecond(3000, FrameTolerance), 0.05 * atThree);
     EXPECT_NEAR(atOne, beepsPerSecond(1000, FrameTolerance), 0.05 * atOne);
     EXPECT_GT(atOne, 2 * atThree);
@@ -140,12 +131,7 @@ TEST_F(SoundServer, ASteadyToneWithinTheBand) {
     ASSERT_GT(played.size(), samplesOf(1));
     EXPECT_NEAR(zeroCrossingFrequency(played, Rate), SteadyHz, SteadyHz * 0.002);
     // No gap and no swell: every 10 ms as loud as the tone is.
-    std::size_t window = samplesOf(0.01);
-    for (std::size_t from = 0; from + window <= played.size(); from += window) {
-        EXPECT_NEAR(largestSize(std::span(played).subspan(from, window)),
-                    ToneGenerator::SteadyLevel, 0.01)
-            << from;
-    }
+    EXPECT_EQ(unevenAt(played, samplesOf(0.01), ToneGenerator::SteadyLevel, 0.01f), std::nullopt);
 }
 
 TEST_F(SoundServer, SilentWhilePausedAndBeepingAgainAfter) {
@@ -161,7 +147,7 @@ TEST_F(SoundServer, TwoLowBeepsWhenTheReadingsStopThenSilence) {
     ASSERT_TRUE(sound.start());
     show(shown(200, true), 0.6);
     std::vector<float> played = playedSince(show(noReading(), 1.5));
-    std::vector<Burst> beeps = beepsIn(played);
+    std::vector<Burst> beeps = beepsIn(played, Rate);
     ASSERT_EQ(beeps.size(), 2u);
     for (const Burst& beep : beeps) {
         EXPECT_NEAR(zeroCrossingFrequency(part(played, beep), Rate), ToneGenerator::StopHz, 3);
@@ -177,7 +163,7 @@ TEST_F(SoundServer, AChimeWhenTheSettledMarkAppears) {
     ASSERT_TRUE(sound.start());
     show(shown(200, true), 0.6);
     std::vector<float> played = playedSince(show(shown(200, true, true), 1));
-    std::vector<Burst> chime = beepsIn(played);
+    std::vector<Burst> chime = beepsIn(played, Rate);
     ASSERT_FALSE(chime.empty());
     auto at = [&](double from, double to, double frequency) {
         std::size_t start = chime[0].start + samplesOf(from);
@@ -195,7 +181,7 @@ TEST_F(SoundServer, AChangeIsHeardWithinATenthOfASecond) {
     show(shown(200, true), 0.5);
     std::size_t changed = recording.count();
     show(shown(-3000), 0.5);
-    std::vector<Burst> beeps = beepsIn(playedSince(changed));
+    std::vector<Burst> beeps = beepsIn(playedSince(changed), Rate);
     ASSERT_FALSE(beeps.empty());
     // The recording's position lags behind the sink: this is the most the change takes to it.
     EXPECT_LE(beeps[0].start, samplesOf(0.1));

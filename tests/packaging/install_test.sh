@@ -5,7 +5,10 @@
 #   layout                    the files, and the installed programs run
 #   desktop-entry             desktop-file-validate is silent; Exec, TryExec and Icon are installed
 #   metainfo                  appstreamcli validate (pedantic, no network) is silent; the release
-#   man-page                  groff and man render it without a warning; man quovera-sim finds it
+#   man-page                  groff and man render it without a warning; man quovera-sim finds it;
+#                             it tells the balance view's keys and settings and the replay
+#   doc                       share/doc/quovera: a machine-readable copyright file and the
+#                             changelog, gzip -9n compressed, whose latest entry is VERSION
 #   launcher                  quovera-home makes ~/Quovera and starts the program there
 set -euo pipefail
 prefix="$1" version="$2" check="$3"
@@ -36,6 +39,8 @@ check_layout() {
 bin/quovera-home
 bin/quovera-sim
 share/applications/quovera.desktop
+share/doc/quovera/changelog.Debian.gz
+share/doc/quovera/copyright
 share/icons/hicolor/scalable/apps/quovera.svg
 share/man/man1/quovera-home.1
 share/man/man1/quovera-sim.1
@@ -79,14 +84,46 @@ check_man_page() {
     silent groff -man -Tutf8 -ww -z "$page"
     rendered="$(MANWIDTH=80 man --warnings -l "$page" 2>"$work/warnings")"
     [ ! -s "$work/warnings" ] || fail "man -l: $(cat "$work/warnings")"
-    for section in NAME SYNOPSIS OPTIONS FILES "SERIAL PORTS ON LINUX" "THE SIMULATOR"; do
+    for section in NAME SYNOPSIS OPTIONS FILES "THE BALANCE VIEW" "SERIAL PORTS ON LINUX" \
+        "THE SIMULATOR"; do
         grep -q "^$section\$" <<<"$rendered" || fail "no section $section"
     done
+    local view
+    view="$(sed -n '/^THE BALANCE VIEW$/,/^[A-Z]/p' <<<"$rendered")"
+    for key in R Space F11 Esc; do
+        grep -q "^       $key " <<<"$view" || fail "the balance view's key $key is not told"
+    done
+    for words in balance.ini --balance "Vyvážení a průběh"; do
+        grep -qF -- "$words" <<<"$view" || fail "the balance view does not tell $words"
+    done
+    sed -n '/^THE SIMULATOR$/,/^[A-Z]/p' <<<"$rendered" | grep -q -- '--replay' ||
+        fail "the simulator's --replay is not told"
     grep -q "Quovera $version" <<<"$rendered" || fail "the page does not name version $version"
     for name in quovera-home quovera-sim; do
         MANWIDTH=80 man -M "$prefix/share/man" "$name" 2>&1 | grep -q '^THE SIMULATOR$' ||
             fail "man $name does not show the page"
     done
+}
+
+check_doc() {
+    local doc="$prefix/share/doc/quovera" output
+    output="$(/usr/bin/python3 - "$doc/copyright" 2>&1 <<'PYTHON'
+import sys
+from debian.copyright import Copyright
+with open(sys.argv[1], encoding="utf-8") as text:
+    parsed = Copyright(text, strict=True)
+files = parsed.find_files_paragraph("usr/bin/quovera")
+if files is None or not files.copyright or not files.license.text:
+    sys.exit("no copyright and licence text for the program's files")
+PYTHON
+)" || fail "copyright: $output"
+    gzip -t "$doc/changelog.Debian.gz" || fail "changelog.Debian.gz is not gzip"
+    # The header's flags and time stamp: no name, no time (gzip -n).
+    [ "$(od -A n -t x1 -j 3 -N 5 "$doc/changelog.Debian.gz" | tr -d ' ')" = 0000000000 ] ||
+        fail "changelog.Debian.gz keeps a name or a time stamp (not made with gzip -n)"
+    output="$(zcat "$doc/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Version 2>&1)" ||
+        fail "dpkg-parsechangelog: $output"
+    [ "$output" = "$version" ] || fail "the changelog's latest version is $output, not $version"
 }
 
 # Waits until the process runs the installed program in the directory, or fails after a minute.
@@ -124,6 +161,7 @@ layout) check_layout ;;
 desktop-entry) check_desktop_entry ;;
 metainfo) check_metainfo ;;
 man-page) check_man_page ;;
+doc) check_doc ;;
 launcher) check_launcher ;;
 *) fail "unknown check: $check" ;;
 esac

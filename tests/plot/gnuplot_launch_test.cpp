@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -75,6 +77,39 @@ TEST(StartGnuplot, GivesTwoSeparatorsInARootWorkingDirectory) {
     const std::vector<std::string> lines = waitForLines(dir / "args");
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1], "//GNUcommands");
+}
+
+// The program ignores SIGPIPE; the starting thread here also blocks SIGUSR1.
+class SignalsOfTheProgram {
+public:
+    SignalsOfTheProgram() {
+        previousPipe_ = std::signal(SIGPIPE, SIG_IGN);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGUSR1);
+        pthread_sigmask(SIG_BLOCK, &blocked, &previousMask_);
+    }
+    ~SignalsOfTheProgram() {
+        pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+        std::signal(SIGPIPE, previousPipe_);
+    }
+
+private:
+    void (*previousPipe_)(int);
+    sigset_t previousMask_;
+};
+
+TEST(StartGnuplot, StartsGnuplotWithNoSignalIgnoredOrBlocked) {
+    TempDir dir;
+    {
+        SignalsOfTheProgram programSignals;
+        EXPECT_EQ(startGnuplot(nullptr, SIGNAL_REPORT_PROGRAM, dir.path().string()), std::nullopt);
+    }
+
+    const std::vector<std::string> lines = waitForLines(dir / "signals");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "SigBlk:\t0000000000000000");
+    EXPECT_EQ(lines[1], "SigIgn:\t0000000000000000");
 }
 
 TEST(StartGnuplot, ReportsTheErrnoOfAFailedStart) {

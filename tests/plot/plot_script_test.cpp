@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "plot/plot_script.h"
+#include "recording/windows1250.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ std::string expectedScript(const Lines& layout, const std::string& dir, const st
         replaceAll(line, "DIR", dir);
         replaceAll(line, "FILE", file);
         if (convention == PathConvention::Posix) {
+            replaceAll(line, "set terminal windows size 600, 800", "set terminal qt size 600, 620");
             replaceAll(line, "set terminal windows", "set terminal qt");
         } else {
             replaceAll(line, "otáčky", "ot\xE1\xE8ky");
@@ -291,6 +293,52 @@ struct ScriptPathCase {
     PathConvention convention;
     std::string expected;
 };
+
+// Each text a plot shows is a marker here: put back, the Czech ones give the Czech script and
+// the English ones the English script, so the texts are all that changes with the language.
+TEST(PlotScript, ItsTextsAreAllThatChangesWithTheLanguage) {
+    PlotTexts markers;
+    std::vector<std::string*> fields = eachText(markers);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        *fields[i] = "<" + std::to_string(i) + ">";
+    }
+    PlotTexts english = czechPlotTexts();
+    std::vector<std::string*> englishFields = eachText(english);
+    for (std::size_t i = 0; i < englishFields.size(); ++i) {
+        *englishFields[i] = "English " + std::to_string(i) + " \"quoted\"";
+    }
+    const auto putBack = [&fields](std::string script, const PlotTexts& texts,
+                                   PathConvention convention) {
+        PlotTexts copy = texts;
+        std::vector<std::string*> values = eachText(copy);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            std::string value = *values[i];
+            if (convention == PathConvention::Windows) {
+                value = utf8ToWindows1250(value);
+            }
+            std::string quoted;
+            for (char c : value) {
+                quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+            }
+            for (std::size_t at; (at = script.find(*fields[i])) != std::string::npos;) {
+                script.replace(at, fields[i]->size(), quoted);
+            }
+        }
+        return script;
+    };
+    for (PathConvention convention : {PathConvention::Posix, PathConvention::Windows}) {
+        const std::string path =
+            convention == PathConvention::Posix ? "/data/run 1.txt" : "c:\\data\\run 1.txt";
+        for (int layout = 0; layout < 4; ++layout) {
+            SCOPED_TRACE(layout);
+            const std::string marked = plotScript(path, layout, convention, markers).value();
+            EXPECT_EQ(putBack(marked, czechPlotTexts(), convention),
+                      plotScript(path, layout, convention).value());
+            EXPECT_EQ(putBack(marked, english, convention),
+                      plotScript(path, layout, convention, english).value());
+        }
+    }
+}
 
 TEST(PlotScriptPath, JoinsTheWorkingDirectoryAndTheScriptName) {
     const ScriptPathCase cases[] = {

@@ -7,6 +7,7 @@
 
 #include "plot/plot_script.h"
 #include "tests/support/gnuplot_output.h"
+#include "tests/support/plottable_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -14,22 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char Gnuplot[] = "/usr/bin/gnuplot";
-
-// A record file as the recorder writes it: a note line, a header line, then lines of seven
-// tab-separated columns (milliseconds, four integers, temperature, voltage), CR LF after each.
-// Every plotted column varies: gnuplot warns about an empty y range otherwise.
-std::string recordFileBytes() {
-    const char* const voltages[] = {"12.6", "12.7", "12.5"};
-    std::string bytes = "# zkouska\r\n# cas\tL\tP\tdif\tot\tteplota\tnapeti\r\n";
-    for (int i = 0; i < 40; ++i) {
-        const int left = 1000 + 3 * i;
-        const int right = 990 + 2 * i;
-        bytes += std::to_string(120 * i) + "\t" + std::to_string(left) + "\t" +
-                 std::to_string(right) + "\t" + std::to_string(left - right) + "\t" +
-                 std::to_string(800 + 25 * i) + "\t23.5\t" + voltages[i % 3] + "\r\n";
-    }
-    return bytes;
-}
 
 struct GnuplotRun {
     int exitCode;
@@ -79,7 +64,7 @@ protected:
 
 TEST_F(RealGnuplot, DrawsARecordFileInEveryLayoutWithoutComplaint) {
     const fs::path record = work / "QVzaznam.txt";
-    writeFileBytes(record, recordFileBytes());
+    writeFileBytes(record, plottableRecordFile(40));
     for (int layoutIndex = 0; layoutIndex <= 3; ++layoutIndex) {
         const auto script = plotScript(record.string(), layoutIndex, PathConvention::Posix);
         ASSERT_TRUE(script);
@@ -109,7 +94,7 @@ TEST_F(RealGnuplot, TakesQuotesBackquotesAndDollarsInNamesLiterally) {
     const fs::path dir = work / "Bob's \"data\" $HOME `touch MARKER`";
     const fs::path record = dir / "QV `touch MARKER` \"q\" $HOME 'x' \\n.txt";
     fs::create_directory(dir);
-    writeFileBytes(record, recordFileBytes());
+    writeFileBytes(record, plottableRecordFile(40));
     for (int layoutIndex = 0; layoutIndex <= 3; ++layoutIndex) {
         const auto script = plotScript(record.string(), layoutIndex, PathConvention::Posix);
         ASSERT_TRUE(script);
@@ -125,7 +110,7 @@ TEST_F(RealGnuplot, TakesQuotesBackquotesAndDollarsInNamesLiterally) {
 TEST_F(RealGnuplot, TakesNamesCloseToItsSpecialOnesAsFiles) {
     for (const char* name : {"--", "-x.txt", "+.txt", "+++", "x$.txt"}) {
         const fs::path record = work / name;
-        writeFileBytes(record, recordFileBytes());
+        writeFileBytes(record, plottableRecordFile(40));
         const auto script = plotScript(record.string(), 2, PathConvention::Posix);
         ASSERT_TRUE(script) << name;
         const GnuplotRun run = runGnuplot(*script);

@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // No window reaches the user's sound server: a test that wants one starts its own.
+    qputenv("PULSE_SERVER", "unix:/dev/null/no-sound-server");
     QApplication app(argc, argv);
 #endif
     return RUN_ALL_TESTS();

@@ -17,15 +17,15 @@ bool takesClients(const std::string& display) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(const std::string& screen) {
     std::string xvfb = programOnPath("Xvfb");
     if (xvfb.empty()) {
         throw std::runtime_error("Xvfb is missing: run scripts/setup");
     }
-    server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                                 "-nolisten", "tcp"},
-        environmentWith({}));
+    server_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{xvfb, "-displayfd", "1", "-screen",
+                                                                "0", screen, "-nolisten", "tcp"},
+                                       environmentWith({}));
     std::optional<std::string> number = server_->readLine(std::chrono::seconds(60));
     if (!number || number->empty()) {
         throw std::runtime_error("Xvfb gave no display number");

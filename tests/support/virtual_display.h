@@ -8,7 +8,8 @@
 
 class VirtualDisplay {
 public:
-    VirtualDisplay();
+    // The screen as Xvfb takes it, WIDTHxHEIGHTxDEPTH.
+    explicit VirtualDisplay(const std::string& screen = "1280x1024x24");
     // ":N"
     const std::string& name() const { return name_; }
     pid_t serverPid() const { return server_->pid(); }

@@ -1,0 +1,61 @@
+#include "app/log_texts.h"
+
+#include <algorithm>
+
+#include "app/text_pattern.h"
+#include "app/translatable.h"
+
+const std::vector<std::string_view>& logTexts() {
+    static const std::vector<std::string_view> texts = {
+        // start-up, the settings file
+        QUOVERA_TRANSLATABLE("Log", "chyba: konfig. soubor nenalezen, nebo nepouzitelny"),
+        QUOVERA_TRANSLATABLE("Log", "       port nastaven na %1"),
+        QUOVERA_TRANSLATABLE("Log", "       cesta k GNUplot nastavena na %1"),
+        // the connection with the instrument
+        QUOVERA_TRANSLATABLE("Log", "chyba - k portu %1 nejsou prava (skupina %2)"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - port drzi jiny program (%1, proces %2)"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - port drzi jiny program (%1)"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - zastaraly zamek portu nelze odstranit (%1)"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - spojeni s pristrojem preruseno"),
+        QUOVERA_TRANSLATABLE("Log", "spojeni s pristrojem obnoveno"),
+        // the instrument's commands
+        QUOVERA_TRANSLATABLE("Log", "kalibrace nuly probehla uspesne"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - kalibrace nuly neprobehla"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - spatne zadane prumerovaci okno"),
+        QUOVERA_TRANSLATABLE("Log", "prumerovaci okno nastaveno na %1(*10)"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - nastaveni prum. okna neprobehlo"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - prumerovaci okno se nepodarilo precist"),
+        // the port search
+        QUOVERA_TRANSLATABLE("Log", "hledam ...."),
+        QUOVERA_TRANSLATABLE("Log", "%1 ..."),
+        QUOVERA_TRANSLATABLE("Log", "zarizeni nalezeno na portu %1"),
+        QUOVERA_TRANSLATABLE("Log", "zarizeni nenalezeno"),
+        // recording
+        QUOVERA_TRANSLATABLE("Log", "nelze cist z disku %1"),
+        QUOVERA_TRANSLATABLE("Log", "%1 není použitelné jméno souboru"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - zaznam nelze zapsat do souboru (%1)"),
+        QUOVERA_TRANSLATABLE("Log", "zaznam jede ..."),
+        QUOVERA_TRANSLATABLE("Log", "zaznam zastaven"),
+        // plotting
+        QUOVERA_TRANSLATABLE("Log", "soubor nenalezen"),
+        QUOVERA_TRANSLATABLE("Log",
+                             "chyba - jmeno souboru obsahuje znaky, ktere GNU plot neprijme"),
+        QUOVERA_TRANSLATABLE("Log", "chyba - nelze spustit GNU plot"),
+        QUOVERA_TRANSLATABLE("Log", "   ShellExecute error cislo %1"),
+    };
+    return texts;
+}
+
+std::optional<LogText> logTextOf(std::string_view line) {
+    const std::vector<std::string_view>& texts = logTexts();
+    // "zaznam jede ..." is itself a text, though "%1 ..." gives it too.
+    if (auto same = std::find(texts.begin(), texts.end(), line); same != texts.end()) {
+        return LogText{*same, {}};
+    }
+    for (std::string_view pattern : texts) {
+        if (std::optional<std::vector<std::string>> arguments = argumentsIn(pattern, line)) {
+            return LogText{pattern, std::move(*arguments)};
+        }
+    }
+    return std::nullopt;
+}

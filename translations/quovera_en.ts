@@ -1,0 +1,636 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="cs_CZ">
+<context>
+    <name>BalanceBar</name>
+    <message>
+        <source>sloupec vyvážení</source>
+        <translation>balance bar</translation>
+    </message>
+    <message>
+        <source>L vlevo, P vpravo, nula uprostřed</source>
+        <translation>L on the left, R on the right, zero in the middle</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>the left side</comment>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <comment>the right side</comment>
+        <translation>R</translation>
+    </message>
+</context>
+<context>
+    <name>BalanceEntry</name>
+    <message>
+        <source>Vyvážení a průběh...</source>
+        <translation>Balance and graph...</translation>
+    </message>
+    <message>
+        <source>Vyvážení a průběh: F2 nebo pravé tlačítko</source>
+        <translation>Balance and graph: F2 or the right mouse button</translation>
+    </message>
+</context>
+<context>
+    <name>BalanceView</name>
+    <message>
+        <source>v toleranci</source>
+        <translation>within tolerance</translation>
+    </message>
+    <message>
+        <source>mimo toleranci</source>
+        <translation>out of tolerance</translation>
+    </message>
+    <message>
+        <source>POZASTAVENO</source>
+        <translation>PAUSED</translation>
+    </message>
+    <message>
+        <source>ŽÁDNÁ DATA</source>
+        <translation>NO DATA</translation>
+    </message>
+    <message>
+        <source>ustáleno</source>
+        <translation>settled</translation>
+    </message>
+    <message>
+        <source>čeká se na první data</source>
+        <translation>waiting for data</translation>
+    </message>
+    <message>
+        <source>spojení s přístrojem přerušeno</source>
+        <translation>instrument connection lost</translation>
+    </message>
+    <message>
+        <source>přístroj nic neposílá</source>
+        <translation>instrument sends nothing</translation>
+    </message>
+    <message>
+        <source> průměru L a P</source>
+        <translation> of the mean</translation>
+    </message>
+    <message>
+        <source>Zvukový výstup není k dispozici</source>
+        <translation>No sound output available</translation>
+    </message>
+    <message>
+        <source>R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk</source>
+        <translation>R reset  Space pause  F11 full screen  Z sound</translation>
+    </message>
+</context>
+<context>
+    <name>BalanceWindow</name>
+    <message>
+        <source>rozdíl L - P</source>
+        <translation>difference L - R</translation>
+    </message>
+    <message>
+        <source>rozdíl v procentech průměru</source>
+        <translation>difference in percent of the mean</translation>
+    </message>
+    <message>
+        <source>tolerance</source>
+        <translation>tolerance</translation>
+    </message>
+    <message>
+        <source>ustálení</source>
+        <translation>settling</translation>
+    </message>
+    <message>
+        <source>příčina</source>
+        <translation>cause</translation>
+    </message>
+    <message>
+        <source>minimum rozdílu</source>
+        <translation>minimum of the difference</translation>
+    </message>
+    <message>
+        <source>maximum rozdílu</source>
+        <translation>maximum of the difference</translation>
+    </message>
+    <message>
+        <source>otáčky</source>
+        <translation>engine speed</translation>
+    </message>
+    <message>
+        <source>průběh L, P a rozdílu</source>
+        <translation>graph of L, R and their difference</translation>
+    </message>
+    <message>
+        <source>čas [s]</source>
+        <translation>time [s]</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>the left side</comment>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <comment>the right side</comment>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>otáčky [rpm]</source>
+        <translation>engine speed [rpm]</translation>
+    </message>
+    <message>
+        <source>L - P</source>
+        <translation>L - R</translation>
+    </message>
+    <message>
+        <source>vypnuto</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>&amp;otáčky v grafu</source>
+        <translation>rpm &amp;curve</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Vynuluje min/max a tlumení (R)</source>
+        <translation>Resets min/max and the damping (R)</translation>
+    </message>
+    <message>
+        <source>Pozastavit</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Zastaví pohyb zobrazení; příjem i záznam běží dál (mezerník)</source>
+        <translation>Stops the view moving; receiving and recording go on (Space)</translation>
+    </message>
+    <message>
+        <source>&amp;tlumení</source>
+        <translation>&amp;damping</translation>
+    </message>
+    <message>
+        <source>&amp;jednotka</source>
+        <translation>&amp;unit</translation>
+    </message>
+    <message>
+        <source>to&amp;lerance</source>
+        <translation>to&amp;lerance</translation>
+    </message>
+    <message>
+        <source>&amp;graf</source>
+        <translation>&amp;graph</translation>
+    </message>
+    <message>
+        <source>&amp;ustálení po</source>
+        <translation>&amp;settled after</translation>
+    </message>
+    <message>
+        <source>tlak [%1]</source>
+        <translation>pressure [%1]</translation>
+    </message>
+    <message>
+        <source>L - P [%1]</source>
+        <translation>L - R [%1]</translation>
+    </message>
+    <message>
+        <source>Pokračovat</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Quovera - vyvážení</source>
+        <translation>Quovera - balance</translation>
+    </message>
+    <message>
+        <source>&amp;hlasitost</source>
+        <translation>&amp;volume</translation>
+    </message>
+    <message>
+        <source>&amp;zvuk</source>
+        <translation>s&amp;ound</translation>
+    </message>
+    <message>
+        <source>Pípání mimo toleranci, výška podle vyšší strany, rychlost podle rozdílu; v toleranci stálý tón (Z)</source>
+        <translation>Beeps out of tolerance, their pitch telling the higher side, their rate the difference; a steady tone within tolerance (Z)</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>použití: quovera [--balance] [--language cs|en] [--version] [--help]
+</source>
+        <translation>usage: quovera [--balance] [--language cs|en] [--version] [--help]
+</translation>
+    </message>
+    <message>
+        <source>
+Ukazuje živé hodnoty přístroje pro vyvažování motoru na jeho sériovém portu,
+posílá mu jeho příkazy, zaznamenává naměřené hodnoty a kreslí záznam programem
+gnuplot. Soubor nastavení QVconfig.txt a záznamy má v adresáři, ve kterém byl
+spuštěn; spuštěn z nabídky aplikací je to ~/Quovera.
+
+  --balance          otevře také okno vyvážení
+  --language cs|en   mluví česky, nebo anglicky; bez ní anglicky, když je
+                     angličtina první z jazyků uživatele, jinak česky
+  --version          vypíše verzi a skončí
+  --help             vypíše tento text a skončí
+
+Volby Qt -platform, -platformtheme, -style, -stylesheet, -session, -display,
+-geometry, -qwindowgeometry, -qwindowtitle (každá s hodnotou) a -reverse
+dostane Qt. Více v quovera(1).
+</source>
+        <translation>
+Shows the live values of the engine-balancing instrument on its serial port, sends
+it its commands, records the readings and plots a recording with gnuplot.
+It keeps its settings file QVconfig.txt and its recordings in the directory it is
+started in; started from the applications menu, that is ~/Quovera.
+
+  --balance          open the balance view as well
+  --language cs|en   speak Czech or English; without it English when English is
+                     the first of the user&apos;s languages, else Czech
+  --version          print the version and exit
+  --help             print this text and exit
+
+Qt&apos;s options -platform, -platformtheme, -style, -stylesheet, -session, -display,
+-geometry, -qwindowgeometry, -qwindowtitle (each with a value) and -reverse are
+handed on to Qt. More in quovera(1).
+</translation>
+    </message>
+    <message>
+        <source>neznámá volba: %1</source>
+        <translation>unknown option: %1</translation>
+    </message>
+    <message>
+        <source>nečekaný argument: %1</source>
+        <translation>unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>%1 potřebuje hodnotu</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>(quovera --help vypíše volby)
+</source>
+        <translation>(quovera --help lists the options)
+</translation>
+    </message>
+    <message>
+        <source>quovera: nenalezen žádný displej (DISPLAY ani WAYLAND_DISPLAY nejsou nastaveny).
+Spusťte program v pracovní ploše, nebo ve virtuálním displeji: xvfb-run build/quovera
+</source>
+        <translation>quovera: no display found (DISPLAY and WAYLAND_DISPLAY are not set).
+Start it from a desktop session, or under a virtual display: xvfb-run build/quovera
+</translation>
+    </message>
+    <message>
+        <source>--language: jazyk %1 program neumí</source>
+        <translation>--language: the program does not speak %1</translation>
+    </message>
+</context>
+<context>
+    <name>Log</name>
+    <message>
+        <source>chyba: konfig. soubor nenalezen, nebo nepouzitelny</source>
+        <translation>error: settings file not found, or unusable</translation>
+    </message>
+    <message>
+        <source>       port nastaven na %1</source>
+        <translation>       port set to %1</translation>
+    </message>
+    <message>
+        <source>       cesta k GNUplot nastavena na %1</source>
+        <translation>       path to GNUplot set to %1</translation>
+    </message>
+    <message>
+        <source>chyba - k portu %1 nejsou prava (skupina %2)</source>
+        <translation>error - no rights to port %1 (group %2)</translation>
+    </message>
+    <message>
+        <source>chyba - spojeni s pristrojem preruseno</source>
+        <translation>error - connection with the instrument lost</translation>
+    </message>
+    <message>
+        <source>spojeni s pristrojem obnoveno</source>
+        <translation>connection with the instrument restored</translation>
+    </message>
+    <message>
+        <source>kalibrace nuly probehla uspesne</source>
+        <translation>zero calibration succeeded</translation>
+    </message>
+    <message>
+        <source>chyba - kalibrace nuly neprobehla</source>
+        <translation>error - zero calibration failed</translation>
+    </message>
+    <message>
+        <source>chyba - spatne zadane prumerovaci okno</source>
+        <translation>error - invalid averaging window</translation>
+    </message>
+    <message>
+        <source>prumerovaci okno nastaveno na %1(*10)</source>
+        <translation>averaging window set to %1(*10)</translation>
+    </message>
+    <message>
+        <source>chyba - nastaveni prum. okna neprobehlo</source>
+        <translation>error - setting the averaging window failed</translation>
+    </message>
+    <message>
+        <source>chyba - prumerovaci okno se nepodarilo precist</source>
+        <translation>error - the averaging window could not be read</translation>
+    </message>
+    <message>
+        <source>hledam ....</source>
+        <translation>searching ....</translation>
+    </message>
+    <message>
+        <source>%1 ...</source>
+        <translation>%1 ...</translation>
+    </message>
+    <message>
+        <source>zarizeni nalezeno na portu %1</source>
+        <translation>instrument found on port %1</translation>
+    </message>
+    <message>
+        <source>zarizeni nenalezeno</source>
+        <translation>instrument not found</translation>
+    </message>
+    <message>
+        <source>nelze cist z disku %1</source>
+        <translation>cannot read from drive %1</translation>
+    </message>
+    <message>
+        <source>%1 není použitelné jméno souboru</source>
+        <translation>%1 is not a usable file name</translation>
+    </message>
+    <message>
+        <source>chyba - zaznam nelze zapsat do souboru (%1)</source>
+        <translation>error - the recording cannot be written to the file (%1)</translation>
+    </message>
+    <message>
+        <source>zaznam jede ...</source>
+        <translation>recording ...</translation>
+    </message>
+    <message>
+        <source>zaznam zastaven</source>
+        <translation>recording stopped</translation>
+    </message>
+    <message>
+        <source>soubor nenalezen</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>chyba - jmeno souboru obsahuje znaky, ktere GNU plot neprijme</source>
+        <translation>error - the file name holds characters that GNU plot does not accept</translation>
+    </message>
+    <message>
+        <source>chyba - nelze spustit GNU plot</source>
+        <translation>error - cannot start GNU plot</translation>
+    </message>
+    <message>
+        <source>   ShellExecute error cislo %1</source>
+        <translation>   ShellExecute error number %1</translation>
+    </message>
+    <message>
+        <source>chyba - port drzi jiny program (%1, proces %2)</source>
+        <translation>error - the port is held by another program (%1, process %2)</translation>
+    </message>
+    <message>
+        <source>chyba - port drzi jiny program (%1)</source>
+        <translation>error - the port is held by another program (%1)</translation>
+    </message>
+    <message>
+        <source>chyba - zastaraly zamek portu nelze odstranit (%1)</source>
+        <translation>error - the stale lock of the port cannot be removed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>Plot</name>
+    <message>
+        <source>tlaky </source>
+        <translation>pressures </translation>
+    </message>
+    <message>
+        <source>dif. tlak </source>
+        <translation>pressure diff. </translation>
+    </message>
+    <message>
+        <source>napeti </source>
+        <translation>voltage </translation>
+    </message>
+    <message>
+        <source>otacky </source>
+        <translation>engine speed </translation>
+    </message>
+    <message>
+        <source>MAP abs.</source>
+        <translation>MAP abs.</translation>
+    </message>
+    <message>
+        <source>MAP dif.</source>
+        <translation>MAP diff.</translation>
+    </message>
+    <message>
+        <source>Napětí</source>
+        <translation>Voltage</translation>
+    </message>
+    <message>
+        <source>Otáčky</source>
+        <translation>Engine speed</translation>
+    </message>
+    <message>
+        <source>cas [ms]</source>
+        <translation>time [ms]</translation>
+    </message>
+    <message>
+        <source>otáčky [1/min]</source>
+        <translation>engine speed [1/min]</translation>
+    </message>
+    <message>
+        <source>tlak [Pa]</source>
+        <translation>pressure [Pa]</translation>
+    </message>
+    <message>
+        <source>napětí [V]</source>
+        <translation>voltage [V]</translation>
+    </message>
+    <message>
+        <source>tlak L</source>
+        <translation>pressure L</translation>
+    </message>
+    <message>
+        <source>tlak P</source>
+        <translation>pressure R</translation>
+    </message>
+    <message>
+        <source>dif. tlak</source>
+        <translation>pressure diff.</translation>
+    </message>
+    <message>
+        <source>otacky</source>
+        <translation>engine speed</translation>
+    </message>
+    <message>
+        <source>napeti</source>
+        <translation>voltage</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>zprávy</source>
+        <translation>messages</translation>
+    </message>
+    <message>
+        <source>tlak</source>
+        <translation>MAP</translation>
+    </message>
+    <message>
+        <source>dif.</source>
+        <translation>diff</translation>
+    </message>
+    <message>
+        <source>otáčky</source>
+        <translation>rpm</translation>
+    </message>
+    <message>
+        <source>teplota</source>
+        <translation>temp.</translation>
+    </message>
+    <message>
+        <source>napětí</source>
+        <translation>volt.</translation>
+    </message>
+    <message>
+        <source>tlak L</source>
+        <comment>read-out</comment>
+        <translation>left pressure</translation>
+    </message>
+    <message>
+        <source>tlak P</source>
+        <comment>read-out</comment>
+        <translation>right pressure</translation>
+    </message>
+    <message>
+        <source>dif.</source>
+        <comment>read-out</comment>
+        <translation>pressure difference</translation>
+    </message>
+    <message>
+        <source>otáčky</source>
+        <comment>read-out</comment>
+        <translation>engine speed</translation>
+    </message>
+    <message>
+        <source>teplota</source>
+        <comment>read-out</comment>
+        <translation>temperature</translation>
+    </message>
+    <message>
+        <source>napětí</source>
+        <comment>read-out</comment>
+        <translation>voltage</translation>
+    </message>
+    <message>
+        <source>záznam</source>
+        <translation>recording</translation>
+    </message>
+    <message>
+        <source>adresáře</source>
+        <translation>directories</translation>
+    </message>
+    <message>
+        <source>soubory</source>
+        <translation>files</translation>
+    </message>
+    <message>
+        <source>Spustit záznam</source>
+        <translation>Start recording</translation>
+    </message>
+    <message>
+        <source>Zastavit záznam</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>poznámka:</source>
+        <translation>note:</translation>
+    </message>
+    <message>
+        <source>Zobrazit</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>osa x = čas  multiplot</source>
+        <translation>x = time  multiplot</translation>
+    </message>
+    <message>
+        <source>osa x = otáčky multiplot</source>
+        <translation>x = rpm  multiplot</translation>
+    </message>
+    <message>
+        <source>osa x = čas</source>
+        <translation>x axis = time</translation>
+    </message>
+    <message>
+        <source>osa x = otáčky</source>
+        <translation>x axis = rpm</translation>
+    </message>
+    <message>
+        <source>zobrazení</source>
+        <translation>plot layout</translation>
+    </message>
+    <message>
+        <source>jméno souboru</source>
+        <translation>file name</translation>
+    </message>
+    <message>
+        <source>Hledat port</source>
+        <translation>Find port</translation>
+    </message>
+    <message>
+        <source>Kalibrace nuly</source>
+        <translation>Zero calibration</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>prům. okno</source>
+        <translation>avg. window</translation>
+    </message>
+    <message>
+        <source>Nastavit</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Číst</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>ANO</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>NE</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>Soubor existuje. Přepsat?</source>
+        <translation>File exists. Overwrite?</translation>
+    </message>
+    <message>
+        <source>Prům. okno je příliš dlouhé</source>
+        <translation>Avg. window is too long</translation>
+    </message>
+    <message>
+        <source>doporučená hodnota pro záznam je 330 vz. </source>
+        <translation>recommended value for recording is 330 </translation>
+    </message>
+    <message>
+        <source>Upravit?</source>
+        <translation>Change it?</translation>
+    </message>
+    <message>
+        <source>Quovera ver. 1.0</source>
+        <translation>Quovera ver. 1.0</translation>
+    </message>
+</context>
+</TS>
