@@ -1,10 +1,14 @@
 #include "tools/instrument_sim.h"
 
+// The Windows tests take only the sentences and the answers from here: their instrument runs on
+// the Linux side (tools/instrument_sim.h).
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -73,6 +77,7 @@ double jitter(uint64_t i, uint64_t stream) {
     return static_cast<double>(bits) / static_cast<double>(1ull << 52) - 1.0;
 }
 
+#ifndef _WIN32
 // Whether the program could take the line, or a part of it, for a sentence: the line itself,
 // or its tail when the port was opened in the middle of it, or a piece cut off by a CR LF.
 bool couldPassAsSentence(std::string_view line) {
@@ -153,6 +158,7 @@ void setRaw(int fd) {
         throw systemError("tcsetattr");
     }
 }
+#endif
 
 }  // namespace
 
@@ -238,6 +244,7 @@ std::string answerTo(std::string_view command, const Options& options, int& wind
     return "";
 }
 
+#ifndef _WIN32
 InstrumentSim::InstrumentSim(Options options) : options_(std::move(options)) {
     window_ = options_.window;
     try {
@@ -616,5 +623,6 @@ void InstrumentSim::flushOutgoing() {
         outgoing_.pop_front();
     }
 }
+#endif
 
 }  // namespace sim

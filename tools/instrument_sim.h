@@ -118,6 +118,12 @@ public:
     void vanish();
 
 private:
+#ifdef _WIN32
+    // Under wine the instrument runs on the Linux side of its pty (tests/support/sim_host.cpp);
+    // this is the connection to it (tests/support/instrument_sim_remote_win.cpp).
+    struct Remote;
+    std::unique_ptr<Remote> remote_;
+#else
     using Clock = std::chrono::steady_clock;
     // Bytes waiting for room on the line; a sentence counts once its last byte is written.
     struct Chunk {
@@ -182,6 +188,7 @@ private:
     uint64_t replayPlayed_ = 0;
 
     std::thread thread_;
+#endif
 };
 
 }  // namespace sim

@@ -51,6 +51,11 @@ Finished runProgram(const QStringList& arguments, const Desktop& desktop = {"LAN
     }
     run.output = QString::fromUtf8(program.readAllStandardOutput());
     run.error = QString::fromUtf8(program.readAllStandardError());
+#ifdef _WIN32
+    // Windows' C runtime ends the lines of stdout and stderr with CR LF.
+    run.output.replace("\r\n", "\n");
+    run.error.replace("\r\n", "\n");
+#endif
     return run;
 }
 
@@ -121,6 +126,8 @@ TEST(ProgramProcess, HelpInEnglishNamesTheSameOptions) {
     }
 }
 
+// An X display of the test's own: Linux's.
+#ifndef _WIN32
 // Whether a window of that title shows on the display while the program runs (within a bound).
 bool windowShows(const std::string& display, const std::string& title, const QProcess& program) {
     std::string xdotool = programOnPath("xdotool");
@@ -162,5 +169,6 @@ TEST(ProgramProcess, ADisplayGivenWithDashDisplayNeedsNoDISPLAY) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
 }
+#endif
 
 }  // namespace

@@ -5,16 +5,21 @@
 #include <QLabel>
 
 #include "app/settings.h"
+#include "app/settings_text.h"
 #include "link/number_format.h"
 #include "link/readings.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
 
+// The default gnuplot path of the platform the test runs on.
+const std::string Gnuplot(DefaultGnuplotPath);
+const std::string DefaultSettingsFile = "COM2\r\n" + Gnuplot + "\r\n";
+
 const QStringList DefaultMessages = {
     "chyba: konfig. soubor nenalezen, nebo nepouzitelny",
     "       port nastaven na COM2",
-    "       cesta k GNUplot nastavena na /usr/bin/gnuplot",
+    QString::fromStdString("       cesta k GNUplot nastavena na " + Gnuplot),
 };
 
 class WindowTest : public ::testing::Test, public WindowFixture {};
@@ -152,16 +157,12 @@ struct SettingsCase {
 
 TEST_F(WindowTest, SettingsFileCases) {
     const SettingsCase cases[] = {
-        {"missing", "<none>", false, "COM2", "/usr/bin/gnuplot", "COM2\r\n/usr/bin/gnuplot\r\n"},
-        {"empty", "", false, "COM2", "/usr/bin/gnuplot", "COM2\r\n/usr/bin/gnuplot\r\n"},
-        {"lower case", "com3\r\n/opt/gp\r\n", false, "COM2", "/usr/bin/gnuplot",
-         "COM2\r\n/usr/bin/gnuplot\r\n"},
-        {"space before", " COM3\r\n/opt/gp\r\n", false, "COM2", "/usr/bin/gnuplot",
-         "COM2\r\n/usr/bin/gnuplot\r\n"},
-        {"digit zero", "COM0\r\n/opt/gp\r\n", false, "COM2", "/usr/bin/gnuplot",
-         "COM2\r\n/usr/bin/gnuplot\r\n"},
-        {"no digit", "COM\r\n/opt/gp\r\n", false, "COM2", "/usr/bin/gnuplot",
-         "COM2\r\n/usr/bin/gnuplot\r\n"},
+        {"missing", "<none>", false, "COM2", Gnuplot, DefaultSettingsFile},
+        {"empty", "", false, "COM2", Gnuplot, DefaultSettingsFile},
+        {"lower case", "com3\r\n/opt/gp\r\n", false, "COM2", Gnuplot, DefaultSettingsFile},
+        {"space before", " COM3\r\n/opt/gp\r\n", false, "COM2", Gnuplot, DefaultSettingsFile},
+        {"digit zero", "COM0\r\n/opt/gp\r\n", false, "COM2", Gnuplot, DefaultSettingsFile},
+        {"no digit", "COM\r\n/opt/gp\r\n", false, "COM2", Gnuplot, DefaultSettingsFile},
         {"no second line", "COM3", true, "COM3", "", "COM3\r\n\r\n"},
         {"third line dropped", "COM4\r\n/opt/gp\r\nthird\r\n", true, "COM4", "/opt/gp",
          "COM4\r\n/opt/gp\r\n"},
@@ -211,7 +212,7 @@ TEST_F(WindowTest, AFailedSettingsWriteShowsAnErrorBoxAndKeepsTheWindowOpen) {
     EXPECT_TRUE(errorBoxText.startsWith("I/O error")) << errorBoxText.toStdString();
     std::filesystem::remove(workDir / "QVconfig.txt");
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(readFileBytes(workDir / "QVconfig.txt"), "COM2\r\n/usr/bin/gnuplot\r\n");
+    EXPECT_EQ(readFileBytes(workDir / "QVconfig.txt"), DefaultSettingsFile);
 }
 
 }  // namespace

@@ -571,6 +571,8 @@ TEST_F(BalanceWindowTest, SettledAfterASteadyStreamNotDuringARamp) {
     EXPECT_EQ(framesWithAStaleMark, 0);
 }
 
+// The session is read and replayed by the simulator as Linux builds it.
+#ifndef _WIN32
 // The first 30 s of a kept session (strong noise) replayed through the view: the mark as drawn.
 TEST_F(BalanceWindowTest, SettledMarkInAReplayedSession) {
     constexpr double Seconds = 30;
@@ -608,6 +610,7 @@ TEST_F(BalanceWindowTest, SettledMarkInAReplayedSession) {
         EXPECT_LE(*stretch.outAfter, 0.9) << where;
     }
 }
+#endif
 
 TEST_F(BalanceWindowTest, HoldKeepsTheExtremesUntilReset) {
     BalanceWindow* view = openUndamped();

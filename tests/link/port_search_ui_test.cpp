@@ -65,6 +65,8 @@ TEST_F(PortSearchTest, FindsTheInstrumentOnCom10) {
     EXPECT_EQ(readFileBytes(workDir / "QVconfig.txt").substr(0, 7), "COM10\r\n");
 }
 
+// The line settings are those of the pty, read on the Linux side: not under wine.
+#ifndef _WIN32
 TEST_F(PortSearchTest, APortTriedAndNotKeptGetsItsLineSettingsBack) {
     sim::Options quiet;
     quiet.rate = 0;
@@ -80,6 +82,7 @@ TEST_F(PortSearchTest, APortTriedAndNotKeptGetsItsLineSettingsBack) {
     EXPECT_EQ(now.c_iflag, theirs.c_iflag);
     EXPECT_EQ(now.c_lflag, theirs.c_lflag);
 }
+#endif
 
 TEST_F(PortSearchTest, FindsTheInstrumentOnThePortAlreadyConfigured) {
     placeInstrument("COM2");

@@ -36,12 +36,21 @@ protected:
 
     // A stand-in for gnuplot that writes its arguments, one a line, into args.txt.
     void useArgumentRecorder() {
+#ifdef _WIN32
+        // A program (tests/support/argument_recorder.cpp) beside the test's own.
+        GnuplotPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() +
+                                               "/quovera-argument-recorder.exe")
+                          .toStdString();
+#else
         writeScript(workDir / "fake-gnuplot", "for a in \"$@\"; do echo \"$a\"; done > '" +
                                                   (workDir / "args.txt").string() + "'\n");
         GnuplotPath = (workDir / "fake-gnuplot").string();
+#endif
     }
 
-    void plot() { QTest::mouseClick(form->Tl_zobrazit, Qt::LeftButton); }
+    void plot() {
+        QTest::mouseClick(form->Tl_zobrazit, Qt::LeftButton);
+    }
 
     std::unique_ptr<sim::InstrumentSim> instrument;
     std::string recordPath;
@@ -53,10 +62,12 @@ TEST_F(PlotTest, WritesTheScriptAndStartsGnuplotOnIt) {
     plot();
     ASSERT_TRUE(waitFor([&] { return fs::exists(workDir / "args.txt"); }));
     std::string script = readFileBytes(workDir / "GNUcommands");
-    EXPECT_EQ(script, plotScript(recordPath, 2, PathConvention::Posix));
+    EXPECT_EQ(script, plotScript(recordPath, 2, HostPathConvention));
+    // gnuplot for Windows keeps its windows open by itself.
+    const std::string persist = HostPathConvention == PathConvention::Windows ? "" : "-persist\n";
     EXPECT_TRUE(waitFor([&] {
         return readFileBytes(workDir / "args.txt") ==
-               "-persist\n" + (workDir / "GNUcommands").string() + "\n";
+               persist + (workDir / "GNUcommands").string() + "\n";
     }));
     plot();
     EXPECT_EQ(readFileBytes(workDir / "GNUcommands"), script) << "rewritten, not appended";
@@ -76,7 +87,7 @@ TEST_F(PlotTest, ATextOfTheUsersOwnInTheSelectorGivesTheLastLayout) {
     form->ComboBox1->setEditText("moje volba");
     plot();
     EXPECT_EQ(readFileBytes(workDir / "GNUcommands"),
-              plotScript(recordPath, 3, PathConvention::Posix));
+              plotScript(recordPath, 3, HostPathConvention));
 }
 
 TEST_F(PlotTest, AMissingFileIsReportedAndTheOldScriptStays) {

@@ -31,8 +31,9 @@ QString qt(const fs::path& path) {
     return QString::fromStdString(path.string());
 }
 
+// In the platform's own form, as the lists give paths.
 QString canonical(const QString& path) {
-    return QFileInfo(path).canonicalFilePath();
+    return QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath());
 }
 
 QStringList texts(const QListWidget& list) {
@@ -65,9 +66,9 @@ void doubleClickRow(QListWidget& list, int row) {
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, centre);
 }
 
-// "/", then each component of an absolute path.
+// The root (/ or C:\), then each component of an absolute path.
 QStringList listedPath(const fs::path& dir) {
-    QStringList names{"/"};
+    QStringList names{qt(dir.root_path())};
     for (const fs::path& part : dir.relative_path()) {
         names.append(qt(part));
     }
@@ -260,7 +261,7 @@ TEST_F(FileListBoxTest, ClickedOnKeyboardAndMouseSelectionButNotOnRereading) {
 
     QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(clicked.count(), 1);
-    EXPECT_EQ(list.fileName(), qt(temp.path()) + "/" + list.currentItem()->text());
+    EXPECT_EQ(list.fileName(), qt(temp.path() / list.currentItem()->text().toStdString()));
 
     clickRow(list, 2);
     EXPECT_EQ(clicked.count(), 2);

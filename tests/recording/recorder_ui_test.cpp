@@ -313,6 +313,8 @@ TEST_F(RecorderTest, APanelTakesTheFocusIsAnnouncedAndIsAnsweredFromTheKeyboard)
     expectRecording(true);
 }
 
+// A FIFO, /dev/null and a tiny file system to fill are POSIX's.
+#ifndef _WIN32
 TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
     startWithWindow(25);
     std::filesystem::create_directory(workDir / "adresar");
@@ -387,6 +389,7 @@ TEST_F(RecorderTest, AHeadingThatCannotBeWrittenLeavesEverythingAsBeforeTheStart
     EXPECT_EQ(readFileBytes(disk.path() / "novy.txt"),
               "#pokus\r\n" + Header + "100\t1000\t1250\t-250\t850\t25.3\t12.6\r\n");
 }
+#endif
 
 TEST_F(RecorderTest, ASecondStartWhileAQuestionWaitsDoesNothing) {
     startWithWindow(25);

@@ -1,8 +1,10 @@
 #pragma once
 // A simulated instrument on a pty, linked as a COM name inside a private config directory that
 // XDG_CONFIG_HOME points at for as long as the fixture lives.
+#ifndef _WIN32
 #include <sys/types.h>
 #include <termios.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -45,6 +47,7 @@ struct SimulatedInstrument {
     std::unique_ptr<sim::InstrumentSim> sim;
 };
 
+#ifndef _WIN32
 // The id of a process that has ended and been waited for: no running process has it.
 pid_t endedProcess();
 
@@ -53,3 +56,4 @@ termios lineSettingsOf(const std::string& device);
 void setLineSettings(const std::string& device, const termios& settings);
 // Settings no program of ours sets: 9600 baud, 7 data bits, even parity, canonical with echo.
 termios unusualLineSettings(const std::string& device);
+#endif

@@ -3,13 +3,15 @@
 
 #ifdef QUOVERA_WITH_QT
 #include <QApplication>
-#include <cstdlib>
+#include <QtGlobal>
 #endif
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef QUOVERA_WITH_QT
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // No window reaches the user's sound server: a test that wants one starts its own.
     qputenv("PULSE_SERVER", "unix:/dev/null/no-sound-server");
     QApplication app(argc, argv);
