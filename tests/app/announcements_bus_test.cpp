@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/balance_entry.h"
@@ -69,19 +70,39 @@ protected:
     }
 
     // Streams the readings at about 50 a second, the event loop running, until an event matches;
-    // all of them gathered so far.
+    // the events up to it. Those that came after it in the same batch are kept for the next call,
+    // so a mark that follows at once is not lost.
+    // A bound against a hang only: the settled mark takes the damping's start and the settling
+    // time of sentences, which a machine busy with the rest of the suite delivers slowly.
+    static constexpr int StreamPatienceMs = 30000;
+
     std::vector<AtspiEvent> streamUntil(int left, int right,
                                         const std::function<bool(const AtspiEvent&)>& wanted) {
         std::vector<AtspiEvent> events;
-        waitFor([&] {
-            instrument->sendRaw(sentence(left, right));
-            QTest::qWait(20);
-            std::vector<AtspiEvent> received = receivedEvents();
-            events.insert(events.end(), received.begin(), received.end());
-            return std::any_of(received.begin(), received.end(), wanted);
-        });
+        auto take = [&](const std::vector<AtspiEvent>& received) {
+            auto hit = std::find_if(received.begin(), received.end(), wanted);
+            if (hit == received.end()) {
+                events.insert(events.end(), received.begin(), received.end());
+                return false;
+            }
+            events.insert(events.end(), received.begin(), hit + 1);
+            pending_.assign(hit + 1, received.end());
+            return true;
+        };
+        if (take(std::exchange(pending_, {}))) {
+            return events;
+        }
+        waitFor(
+            [&] {
+                instrument->sendRaw(sentence(left, right));
+                QTest::qWait(20);
+                return take(receivedEvents());
+            },
+            StreamPatienceMs);
         return events;
     }
+
+    std::vector<AtspiEvent> pending_;
 
     // The averaging window the instrument reports when asked.
     void reportWindow(int window) {
@@ -145,7 +166,6 @@ TEST_F(AnnouncementsOnTheBus, TheToleranceStateAndTheSettledMarkAreSaidWhenTheyC
          WithinToleranceText},
         {"out of the band", 53000, 51500, "tolerance", WithinToleranceText, OutOfToleranceText},
         {"back within it", 52000, 52000, "tolerance", OutOfToleranceText, WithinToleranceText},
-        {"settled there", 52000, 52000, "ustálení", "", SettledText},
     };
     std::vector<AtspiEvent> all;
     for (const Step& step : steps) {
@@ -169,6 +189,35 @@ TEST_F(AnnouncementsOnTheBus, TheToleranceStateAndTheSettledMarkAreSaidWhenTheyC
         expected.push_back("object:text-changed:insert " + step.inserted);
         EXPECT_EQ(changes, expected) << described(events);
         all.insert(all.end(), events.begin(), events.end());
+    }
+    // The settled mark follows the drift, not the band: it may come and go during the steps above
+    // on a slow machine. What is said of it is each change in turn, and at a steady reading it is
+    // shown at last.
+    auto settledChanges = [&] {
+        std::vector<std::string> changes;
+        for (const AtspiEvent& e : all) {
+            if (e.type.rfind("object:text-changed", 0) == 0 && e.role == "label" &&
+                e.name == "ustálení") {
+                changes.push_back(e.type + " " + e.text);
+            }
+        }
+        return changes;
+    };
+    const std::string settledShown = "object:text-changed:insert " + std::string(SettledText);
+    if (settledChanges().empty() || settledChanges().back() != settledShown) {
+        std::vector<AtspiEvent> events = streamUntil(52000, 52000, [&](const AtspiEvent& e) {
+            return e.type == "object:text-changed:insert" && e.name == "ustálení" &&
+                   e.text == SettledText;
+        });
+        all.insert(all.end(), events.begin(), events.end());
+    }
+    std::vector<std::string> changes = settledChanges();
+    ASSERT_FALSE(changes.empty()) << "the settled mark never reached the bus";
+    EXPECT_EQ(changes.back(), settledShown);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        EXPECT_EQ(changes[i], i % 2 == 0 ? settledShown
+                                         : "object:text-changed:delete " + std::string(SettledText))
+            << "change " << i;
     }
     for (const AtspiEvent& e : all) {
         if (e.type.rfind("object:text-changed", 0) == 0) {
