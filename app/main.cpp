@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/TForm1.h"
-#include "app/balance_entry.h"
-#include "app/command_line.h"
-#include "app/language.h"
+#include "app/core/command_line.h"
+#include "app/core/language.h"
 #include "app/shutdown_signals.h"
 #include "app/translation.h"
+#include "app/window/TForm1.h"
+#include "app/window/balance_entry.h"
 
 namespace {
 

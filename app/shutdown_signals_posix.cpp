@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "app/TForm1.h"
 #include "app/shutdown_signals.h"
+#include "app/window/TForm1.h"
 
 namespace {
 

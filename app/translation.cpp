@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "app/language.h"
+#include "app/core/language.h"
 
 namespace {
 

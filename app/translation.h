@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/core/command_line.h"
 
 // The user's UI languages, most wanted first (on Linux from LANGUAGE, LC_ALL, LC_MESSAGES and
 // LANG; on Windows the display language).

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/balance_entry.h"
-#include "balance/balance_window.h"
+#include "app/window/balance_entry.h"
+#include "balance/view/balance_window.h"
 #include "bench/harness.h"
 #include "tools/instrument_sim.h"
 

@@ -23,9 +23,9 @@
 #include <system_error>
 #include <thread>
 
-#include "app/settings.h"
-#include "app/settings_text.h"
-#include "link/readouts.h"
+#include "app/core/settings.h"
+#include "app/core/settings_text.h"
+#include "app/window/readouts.h"
 #include "link/receive_worker.h"
 #include "tools/instrument_sim.h"
 

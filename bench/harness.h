@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/TForm1.h"
+#include "app/window/TForm1.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "balance/balance_sound.h"
+#include "balance/sound/balance_sound.h"
 #include "bench/harness.h"
 #include "tests/support/pulse_server.h"
 

@@ -1,4 +1,4 @@
-#include "app/text_pattern.h"
+#include "common/text_pattern.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // read is written back to bytes that read the same; settings written read back unchanged.
 #include <string>
 
-#include "app/settings_text.h"
+#include "app/core/settings_text.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

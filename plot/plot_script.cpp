@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/translatable.h"
+#include "common/translatable.h"
 #include "recording/windows1250.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "app/io_error.h"
+#include "common/io_error.h"
 
 std::unique_ptr<RecordWriter> RecordWriter::create(const std::string& path) {
     record_os::Handle handle = record_os::openRegularFile(path);

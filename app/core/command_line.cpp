@@ -1,11 +1,11 @@
-#include "app/command_line.h"
+#include "app/core/command_line.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "app/text_pattern.h"
-#include "app/translatable.h"
+#include "common/text_pattern.h"
+#include "common/translatable.h"
 
 namespace {
 

@@ -38,8 +38,8 @@ CommandLineTexts czechCommandLineTexts();
 std::vector<std::string*> eachText(CommandLineTexts& texts);
 
 // What the arguments (those after the program's name) ask for, told in the texts given. The
-// version is the program's, e.g. "1.0"; --language names one of the languages (app/language.h).
-// An error wins over --help, and --help over --version.
+// version is the program's, e.g. "1.0"; --language names one of the languages
+// (app/core/language.h). An error wins over --help, and --help over --version.
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
                              std::string_view version, const std::vector<std::string>& languages,
                              const CommandLineTexts& texts = czechCommandLineTexts());

@@ -1,9 +1,9 @@
-#include "app/log_texts.h"
+#include "app/core/log_texts.h"
 
 #include <algorithm>
 
-#include "app/text_pattern.h"
-#include "app/translatable.h"
+#include "common/text_pattern.h"
+#include "common/translatable.h"
 
 const std::vector<std::string_view>& logTexts() {
     static const std::vector<std::string_view> texts = {

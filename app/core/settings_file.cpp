@@ -1,11 +1,11 @@
-#include "app/settings_file.h"
+#include "app/core/settings_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "app/io_error.h"
+#include "common/io_error.h"
 
 std::string PortName;
 std::string GnuplotPath;

@@ -2,7 +2,7 @@
 // Reading and writing the settings file in the process's working directory.
 #include <optional>
 
-#include "app/settings_text.h"
+#include "app/core/settings_text.h"
 
 // The settings, or nothing when the file is missing, cannot be read, or its first line is
 // unusable.

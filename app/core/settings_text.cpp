@@ -1,4 +1,4 @@
-#include "app/settings_text.h"
+#include "app/core/settings_text.h"
 
 namespace {
 

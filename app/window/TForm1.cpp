@@ -1,4 +1,4 @@
-#include "app/TForm1.h"
+#include "app/window/TForm1.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -8,13 +8,13 @@
 #include <QStyleOptionComboBox>
 #include <cstdio>
 
-#include "app/balance_entry.h"
+#include "app/core/settings_file.h"
 #include "app/error_box.h"
-#include "app/message_log.h"
-#include "app/settings_file.h"
-#include "link/readouts.h"
-#include "recording/confirmation_panels.h"
-#include "recording/recorder.h"
+#include "app/window/balance_entry.h"
+#include "app/window/confirmation_panels.h"
+#include "app/window/message_log.h"
+#include "app/window/readouts.h"
+#include "app/window/recorder.h"
 
 TForm1* Form1 = nullptr;
 

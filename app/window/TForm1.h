@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "link/readout_widget.h"
-#include "recording/location_lists.h"
+#include "app/window/location_lists.h"
+#include "app/window/readout_widget.h"
 
 class QCloseEvent;
 

@@ -1,12 +1,12 @@
-#include "app/balance_entry.h"
+#include "app/window/balance_entry.h"
 
 #include <QAction>
 
-#include "app/TForm1.h"
 #include "app/translation.h"
-#include "balance/balance_settings.h"
-#include "balance/balance_window.h"
-#include "link/readouts.h"
+#include "app/window/TForm1.h"
+#include "app/window/readouts.h"
+#include "balance/view/balance_settings.h"
+#include "balance/view/balance_window.h"
 
 void openBalanceView(TForm1& form) {
     bool panelWaiting = form.Panel1->isVisible() || form.Panel2->isVisible();

@@ -1,4 +1,4 @@
-#include "link/busy_cursor.h"
+#include "app/window/busy_cursor.h"
 
 #include <QApplication>
 #include <QCursor>

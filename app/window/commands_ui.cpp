@@ -1,9 +1,9 @@
 // The four command buttons: each exchange stops the worker, talks to the instrument on the
 // user-interface thread and starts a new worker.
-#include "app/TForm1.h"
-#include "app/message_log.h"
-#include "app/settings.h"
-#include "link/busy_cursor.h"
+#include "app/core/settings.h"
+#include "app/window/TForm1.h"
+#include "app/window/busy_cursor.h"
+#include "app/window/message_log.h"
 #include "link/commands.h"
 #include "link/receive_worker.h"
 

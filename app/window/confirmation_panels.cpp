@@ -1,4 +1,4 @@
-#include "recording/confirmation_panels.h"
+#include "app/window/confirmation_panels.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/TForm1.h"
+#include "app/window/TForm1.h"
 
 int32_t OverwriteAnswer = AnswerPending;
 int32_t WindowAnswer = AnswerPending;

@@ -1,16 +1,16 @@
 // Start-up and shut-down of the window: the settings file, the serial link, the first worker.
 #include <cstdlib>
 
-#include "app/TForm1.h"
-#include "app/message_log.h"
-#include "app/settings.h"
-#include "app/settings_file.h"
+#include "app/core/settings.h"
+#include "app/core/settings_file.h"
+#include "app/window/TForm1.h"
+#include "app/window/message_log.h"
+#include "app/window/readouts.h"
+#include "app/window/recorder.h"
+#include "app/window/ui_hand_over.h"
 #include "link/hand_over.h"
 #include "link/number_format.h"
-#include "link/readouts.h"
 #include "link/receive_worker.h"
-#include "link/ui_hand_over.h"
-#include "recording/recorder.h"
 
 namespace {
 

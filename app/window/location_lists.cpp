@@ -1,4 +1,4 @@
-#include "recording/location_lists.h"
+#include "app/window/location_lists.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The handlers that tie the drive, directory and file lists together, and the record path.
-#include "app/TForm1.h"
-#include "app/message_log.h"
+#include "app/window/TForm1.h"
+#include "app/window/message_log.h"
+#include "app/window/record_path_ui.h"
 #include "recording/drive_list.h"
 #include "recording/path_rule.h"
-#include "recording/record_path_ui.h"
 
 std::string pathBytes(const QString& path) {
     if constexpr (HostPathConvention == PathConvention::Windows) {

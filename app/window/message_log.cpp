@@ -1,11 +1,11 @@
-#include "app/message_log.h"
+#include "app/window/message_log.h"
 
 #include <QTextCursor>
 
-#include "app/TForm1.h"
-#include "app/log_texts.h"
-#include "app/text_pattern.h"
+#include "app/core/log_texts.h"
 #include "app/translation.h"
+#include "app/window/TForm1.h"
+#include "common/text_pattern.h"
 
 namespace {
 

@@ -10,6 +10,6 @@ void AppendLog(const QString& line);
 void AppendLog(const std::string& line);
 void AppendLog(const char* line);
 
-// A line (UTF-8) as the window shows it: a text of the log's table (app/log_texts.h) in the
+// A line (UTF-8) as the window shows it: a text of the log's table (app/core/log_texts.h) in the
 // language set, anything else as it is.
 QString shownLine(std::string_view line);

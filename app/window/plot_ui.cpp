@@ -4,14 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "app/TForm1.h"
-#include "app/io_error.h"
-#include "app/message_log.h"
-#include "app/settings.h"
+#include "app/core/settings.h"
 #include "app/translation.h"
+#include "app/window/TForm1.h"
+#include "app/window/message_log.h"
+#include "app/window/record_path_ui.h"
+#include "common/io_error.h"
 #include "plot/gnuplot_launch.h"
 #include "plot/plot_script.h"
-#include "recording/record_path_ui.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The port search: tries COM1 to COM10 for a line that shows the instrument.
-#include "app/TForm1.h"
-#include "app/message_log.h"
-#include "app/settings.h"
-#include "link/busy_cursor.h"
+#include "app/core/settings.h"
+#include "app/window/TForm1.h"
+#include "app/window/busy_cursor.h"
+#include "app/window/message_log.h"
 #include "link/receive_worker.h"
 #include "link/sentence.h"
 

@@ -1,4 +1,4 @@
-#include "link/readout_widget.h"
+#include "app/window/readout_widget.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-#include "link/read_only_text_accessible.h"
+#include "common/ui/read_only_text_accessible.h"
 #include "link/readout_fit.h"
 
 namespace {

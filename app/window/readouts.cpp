@@ -1,4 +1,4 @@
-#include "link/readouts.h"
+#include "app/window/readouts.h"
 
 #include <QPointer>
 #include <QScreen>
@@ -7,7 +7,7 @@
 #include <chrono>
 #include <optional>
 
-#include "app/TForm1.h"
+#include "app/window/TForm1.h"
 #include "link/number_format.h"
 #include "link/reading_observer.h"
 #include "link/readings.h"

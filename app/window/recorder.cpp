@@ -1,17 +1,17 @@
-#include "recording/recorder.h"
+#include "app/window/recorder.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/TForm1.h"
-#include "app/io_error.h"
-#include "app/message_log.h"
+#include "app/window/TForm1.h"
+#include "app/window/confirmation_panels.h"
+#include "app/window/message_log.h"
+#include "app/window/record_path_ui.h"
+#include "common/io_error.h"
 #include "link/conversions.h"
 #include "link/number_format.h"
 #include "link/readings.h"
-#include "recording/confirmation_panels.h"
 #include "recording/record_line.h"
-#include "recording/record_path_ui.h"
 #include "recording/tick.h"
 #include "recording/windows1250.h"
 

@@ -1,4 +1,4 @@
-#include "link/ui_hand_over.h"
+#include "app/window/ui_hand_over.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "balance/balance_model.h"
+#include "balance/model/balance_model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "balance/filters.h"
-#include "balance/marks.h"
-#include "balance/range.h"
-#include "balance/sample_history.h"
-#include "balance/units.h"
+#include "balance/model/filters.h"
+#include "balance/model/marks.h"
+#include "balance/model/range.h"
+#include "balance/model/sample_history.h"
+#include "balance/model/units.h"
 
 // The choices made in the balance view's window; they persist between runs.
 struct BalanceSettings {

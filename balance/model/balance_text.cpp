@@ -1,4 +1,4 @@
-#include "balance/balance_text.h"
+#include "balance/model/balance_text.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/translatable.h"
+#include "common/translatable.h"
 
-#include "balance/balance_model.h"
+#include "balance/model/balance_model.h"
 
 // The state the view shows, large, with its sign; the view's sound follows it too.
 enum class ShownState { NoData, Starting, Within, Out, Paused };

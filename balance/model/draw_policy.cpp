@@ -1,4 +1,4 @@
-#include "balance/draw_policy.h"
+#include "balance/model/draw_policy.h"
 
 DrawPlan DrawPolicy::plan(double now, uint64_t readings, int state) {
     bool quiet = now - lastFrame_ >= QuietFrameSeconds;

@@ -1,4 +1,4 @@
-#include "balance/filters.h"
+#include "balance/model/filters.h"
 
 #include <algorithm>
 #include <cmath>

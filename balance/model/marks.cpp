@@ -1,4 +1,4 @@
-#include "balance/marks.h"
+#include "balance/model/marks.h"
 
 #include <algorithm>
 #include <cmath>

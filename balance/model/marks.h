@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "balance/filters.h"
+#include "balance/model/filters.h"
 
 // Within the band once |difference| <= band; out again only once |difference| exceeds the band by
 // more than LeaveMargin of it, so that a difference on the edge does not make the state (and its

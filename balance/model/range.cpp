@@ -1,4 +1,4 @@
-#include "balance/range.h"
+#include "balance/model/range.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "balance/sample_history.h"
+#include "balance/model/sample_history.h"
 
 #include <algorithm>
 #include <cmath>

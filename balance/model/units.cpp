@@ -1,4 +1,4 @@
-#include "balance/units.h"
+#include "balance/model/units.h"
 
 #include <charconv>
 #include <cmath>

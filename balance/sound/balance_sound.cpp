@@ -1,11 +1,11 @@
-#include "balance/balance_sound.h"
+#include "balance/sound/balance_sound.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
 
-#include "balance/tone_generator.h"
+#include "balance/sound/tone_generator.h"
 
 namespace {
 

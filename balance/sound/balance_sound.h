@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "app/translatable.h"
-#include "balance/sound_cue.h"
-#include "balance/sound_output.h"
+#include "balance/sound/sound_cue.h"
+#include "balance/sound/sound_output.h"
+#include "common/translatable.h"
 
 // The start of the texts of missingOutput() and failure(), before the system's reason.
 inline constexpr char NoSoundOutputText[] =

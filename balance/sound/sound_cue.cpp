@@ -1,4 +1,4 @@
-#include "balance/sound_cue.h"
+#include "balance/sound/sound_cue.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "balance/sound_output.h"
+#include "balance/sound/sound_output.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "balance/sound_output.h"
+#include "balance/sound/sound_output.h"
 
 namespace {
 

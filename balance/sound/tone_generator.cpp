@@ -1,4 +1,4 @@
-#include "balance/tone_generator.h"
+#include "balance/sound/tone_generator.h"
 
 #include <algorithm>
 #include <cmath>

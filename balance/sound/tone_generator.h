@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "balance/sound_cue.h"
+#include "balance/sound/sound_cue.h"
 
 class ToneGenerator {
 public:

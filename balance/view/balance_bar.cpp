@@ -1,4 +1,4 @@
-#include "balance/balance_bar.h"
+#include "balance/view/balance_bar.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "balance/units.h"
+#include "balance/model/units.h"
 
 // Blue and vermilion (Okabe and Ito's palette): told apart with every kind of colour vision.
 const QColor BalanceBar::WithinColor(0, 114, 178);

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "balance/balance_model.h"
+#include "balance/model/balance_model.h"
 
 class BalanceBar : public QWidget {
     Q_OBJECT

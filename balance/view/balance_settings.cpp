@@ -1,11 +1,11 @@
-#include "balance/balance_settings.h"
+#include "balance/view/balance_settings.h"
 
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 
-#include "balance/balance_sound.h"
+#include "balance/sound/balance_sound.h"
 
 QString balanceSettingsPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +

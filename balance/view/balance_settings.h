@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "balance/balance_model.h"
+#include "balance/model/balance_model.h"
 
 QString balanceSettingsPath();
 // The stored choices, each one that is missing or not valid replaced by its default.

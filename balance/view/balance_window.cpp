@@ -1,4 +1,4 @@
-#include "balance/balance_window.h"
+#include "balance/view/balance_window.h"
 
 #include <qcustomplot.h>
 #include <QCloseEvent>
@@ -18,10 +18,10 @@
 #include <optional>
 #include <string>
 
-#include "balance/balance_settings.h"
-#include "balance/balance_text.h"
-#include "balance/units.h"
-#include "link/announcement.h"
+#include "balance/model/balance_text.h"
+#include "balance/model/units.h"
+#include "balance/view/balance_settings.h"
+#include "common/ui/announcement.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ QLabel* caption(const QString& text, QWidget* buddy) {
     return label;
 }
 
-// A text of the Qt-free view logic (balance/balance_text.h) in the language set.
+// A text of the Qt-free view logic (balance/model/balance_text.h) in the language set.
 QString viewText(const char* text) {
     return QCoreApplication::translate("BalanceView", text);
 }

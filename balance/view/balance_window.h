@@ -13,13 +13,13 @@
 #include <QWidget>
 #include <chrono>
 
-#include "balance/balance_bar.h"
-#include "balance/balance_model.h"
-#include "balance/balance_sound.h"
-#include "balance/balance_text.h"
-#include "balance/draw_policy.h"
-#include "balance/state_sign.h"
-#include "balance/value_label.h"
+#include "balance/model/balance_model.h"
+#include "balance/model/balance_text.h"
+#include "balance/model/draw_policy.h"
+#include "balance/sound/balance_sound.h"
+#include "balance/view/balance_bar.h"
+#include "balance/view/state_sign.h"
+#include "balance/view/value_label.h"
 #include "link/reading_observer.h"
 
 class QCustomPlot;

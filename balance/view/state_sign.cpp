@@ -1,10 +1,10 @@
-#include "balance/state_sign.h"
+#include "balance/view/state_sign.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
-#include "balance/balance_bar.h"
+#include "balance/view/balance_bar.h"
 
 StateSign::Shape signShape(const ShownFrame& frame) {
     switch (frame.state()) {

@@ -4,7 +4,7 @@
 // bar's colours.
 #include <QWidget>
 
-#include "balance/balance_text.h"
+#include "balance/model/balance_text.h"
 
 class StateSign : public QWidget {
     Q_OBJECT

@@ -1,9 +1,9 @@
-#include "balance/value_label.h"
+#include "balance/view/value_label.h"
 
 #include <QEvent>
 #include <QPainter>
 
-#include "link/read_only_text_accessible.h"
+#include "common/ui/read_only_text_accessible.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text_pattern.h"
+#include "common/text_pattern.h"
 
 namespace {
 

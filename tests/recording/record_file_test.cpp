@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/io_error.h"
+#include "common/io_error.h"
 #include "recording/record_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiny_disk.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/TForm1.h"
+#include "app/window/TForm1.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/support/temp_dir.h"
 

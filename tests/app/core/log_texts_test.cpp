@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/log_texts.h"
-#include "app/settings_text.h"
-#include "app/text_pattern.h"
+#include "app/core/log_texts.h"
+#include "app/core/settings_text.h"
+#include "common/text_pattern.h"
 #include "link/link_messages.h"
 
 namespace {

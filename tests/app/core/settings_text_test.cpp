@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/settings_text.h"
+#include "app/core/settings_text.h"
 
 namespace {
 

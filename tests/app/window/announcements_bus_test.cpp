@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/balance_entry.h"
-#include "balance/balance_model.h"
-#include "balance/balance_text.h"
-#include "balance/balance_window.h"
-#include "recording/confirmation_panels.h"
+#include "app/window/balance_entry.h"
+#include "app/window/confirmation_panels.h"
+#include "balance/model/balance_model.h"
+#include "balance/model/balance_text.h"
+#include "balance/view/balance_window.h"
 #include "tests/support/accessibility_bus.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/window_fixture.h"

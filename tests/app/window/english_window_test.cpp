@@ -21,8 +21,8 @@
 
 #include <qcustomplot.h>
 
-#include "app/log_texts.h"
-#include "balance/balance_window.h"
+#include "app/core/log_texts.h"
+#include "balance/view/balance_window.h"
 
 #include "app/translation.h"
 #include "tests/support/temp_dir.h"

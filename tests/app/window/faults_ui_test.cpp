@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/window/recorder.h"
 #include "link/link_messages.h"
 #include "link/port_lock_text.h"
-#include "recording/recorder.h"
 #include "tests/support/sentences.h"
 #include "tests/support/tiny_disk.h"
 #include "tests/support/window_fixture.h"

@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string>
 
-#include "recording/location_lists.h"
+#include "app/window/location_lists.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;

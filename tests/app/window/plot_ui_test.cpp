@@ -2,9 +2,9 @@
 
 #include <QDir>
 
-#include "app/settings.h"
+#include "app/core/settings.h"
+#include "app/window/recorder.h"
 #include "plot/plot_script.h"
-#include "recording/recorder.h"
 #include "tests/support/gnuplot_output.h"
 #include "tests/support/window_fixture.h"
 

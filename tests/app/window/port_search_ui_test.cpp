@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/settings.h"
+#include "app/core/settings.h"
 #include "tests/support/window_fixture.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/core/settings.h"
+#include "app/window/readouts.h"
 #include "link/number_format.h"
 #include "link/reading_observer.h"
 #include "link/readings.h"
-#include "link/readouts.h"
 #include "link/receive_worker.h"
 #include "tests/support/window_fixture.h"
 

@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "app/settings.h"
-#include "recording/confirmation_panels.h"
-#include "recording/recorder.h"
+#include "app/core/settings.h"
+#include "app/window/confirmation_panels.h"
+#include "app/window/recorder.h"
 #include "recording/tick.h"
 #include "tests/support/platform_input.h"
 #include "tests/support/sentences.h"

@@ -4,8 +4,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 
-#include "app/settings.h"
-#include "app/settings_text.h"
+#include "app/core/settings.h"
+#include "app/core/settings_text.h"
 #include "link/number_format.h"
 #include "link/readings.h"
 #include "tests/support/window_fixture.h"

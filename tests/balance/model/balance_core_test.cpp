@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "balance/balance_model.h"
-#include "balance/balance_text.h"
-#include "balance/draw_policy.h"
-#include "balance/filters.h"
-#include "balance/marks.h"
-#include "balance/range.h"
-#include "balance/sample_history.h"
-#include "balance/units.h"
+#include "balance/model/balance_model.h"
+#include "balance/model/balance_text.h"
+#include "balance/model/draw_policy.h"
+#include "balance/model/filters.h"
+#include "balance/model/marks.h"
+#include "balance/model/range.h"
+#include "balance/model/sample_history.h"
+#include "balance/model/units.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "balance/balance_model.h"
-#include "tests/balance/session_marks.h"
+#include "balance/model/balance_model.h"
+#include "tests/balance/model/session_marks.h"
 #include "tools/session.h"
 
 #ifndef _WIN32

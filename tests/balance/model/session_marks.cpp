@@ -1,4 +1,4 @@
-#include "tests/balance/session_marks.h"
+#include "tests/balance/model/session_marks.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "balance/balance_model.h"
+#include "balance/model/balance_model.h"
 #include "tools/session.h"
 
 #ifndef _WIN32

@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "balance/sound_cue.h"
-#include "balance/tone_generator.h"
-#include "tests/balance/sound_frames.h"
-#include "tests/balance/sound_samples.h"
+#include "balance/sound/sound_cue.h"
+#include "balance/sound/tone_generator.h"
+#include "tests/balance/sound/sound_frames.h"
+#include "tests/balance/sound/sound_samples.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Frames of the balance view as the sound's tests give them, at a tolerance of 0.5 kPa.
-#include "balance/sound_cue.h"
+#include "balance/sound/sound_cue.h"
 
 inline constexpr double FrameTolerance = 500;
 

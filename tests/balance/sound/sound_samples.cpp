@@ -1,4 +1,4 @@
-#include "tests/balance/sound_samples.h"
+#include "tests/balance/sound/sound_samples.h"
 
 #include <algorithm>
 #include <cmath>

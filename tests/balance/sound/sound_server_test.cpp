@@ -6,10 +6,10 @@
 #include <chrono>
 #include <thread>
 
-#include "balance/balance_sound.h"
-#include "balance/tone_generator.h"
-#include "tests/balance/sound_frames.h"
-#include "tests/balance/sound_samples.h"
+#include "balance/sound/balance_sound.h"
+#include "balance/sound/tone_generator.h"
+#include "tests/balance/sound/sound_frames.h"
+#include "tests/balance/sound/sound_samples.h"
 #ifdef _WIN32
 #include "tests/support/pulse_server_wine.h"
 #else

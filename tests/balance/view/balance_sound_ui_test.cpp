@@ -9,12 +9,12 @@
 #include <span>
 #include <vector>
 
-#include "balance/balance_settings.h"
-#include "balance/balance_sound.h"
-#include "balance/balance_text.h"
-#include "balance/tone_generator.h"
-#include "tests/balance/balance_view_fixture.h"
-#include "tests/balance/sound_samples.h"
+#include "balance/model/balance_text.h"
+#include "balance/sound/balance_sound.h"
+#include "balance/sound/tone_generator.h"
+#include "balance/view/balance_settings.h"
+#include "tests/balance/sound/sound_samples.h"
+#include "tests/balance/view/balance_view_fixture.h"
 #include "tests/support/pulse_server.h"
 #include "tests/support/sink_recording.h"
 

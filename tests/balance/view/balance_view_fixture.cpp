@@ -1,4 +1,4 @@
-#include "tests/balance/balance_view_fixture.h"
+#include "tests/balance/view/balance_view_fixture.h"
 
 #include <gtest/gtest.h>
 

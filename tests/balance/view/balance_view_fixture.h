@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "balance/balance_window.h"
+#include "balance/view/balance_window.h"
 #include "tests/support/window_fixture.h"
 #include "tools/instrument_sim.h"
 

@@ -20,15 +20,15 @@
 #include <optional>
 #include <vector>
 
-#include "app/balance_entry.h"
-#include "app/command_line.h"
+#include "app/core/command_line.h"
 #include "app/translation.h"
-#include "balance/balance_settings.h"
-#include "balance/balance_text.h"
-#include "balance/balance_window.h"
-#include "balance/state_sign.h"
-#include "tests/balance/balance_view_fixture.h"
-#include "tests/balance/session_marks.h"
+#include "app/window/balance_entry.h"
+#include "balance/model/balance_text.h"
+#include "balance/view/balance_settings.h"
+#include "balance/view/balance_window.h"
+#include "balance/view/state_sign.h"
+#include "tests/balance/model/session_marks.h"
+#include "tests/balance/view/balance_view_fixture.h"
 #include "tests/support/window_fixture.h"
 #include "tools/record_replay.h"
 #include "tools/session.h"
