@@ -65,8 +65,9 @@ double SettledMark::drift() const {
     return spread > 0 ? together / spread * seconds_ : 0;
 }
 
-// Whether the readings have moved away from their level by more than their noise explains.
-bool SettledMark::moving(double difference, double timeSeconds) {
+// Adds the reading to the level, the noise and the sums of departures from the level; tells
+// whether the readings have moved away from their level by more than their noise explains.
+bool SettledMark::takeDeparture(double difference, double timeSeconds) {
     std::optional<double> level = level_.update(difference, timeSeconds);
     if (!level) {
         return false;
@@ -89,7 +90,7 @@ bool SettledMark::moving(double difference, double timeSeconds) {
 }
 
 bool SettledMark::update(double difference, double timeSeconds) {
-    bool readingsMove = moving(difference, timeSeconds);
+    bool readingsMove = takeDeparture(difference, timeSeconds);
     std::optional<double> damped = damped_.update(difference, timeSeconds);
     if (damped) {
         window_.emplace_back(timeSeconds, *damped);

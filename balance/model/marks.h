@@ -69,7 +69,7 @@ public:
 
 private:
     double drift() const;
-    bool moving(double difference, double timeSeconds);
+    bool takeDeparture(double difference, double timeSeconds);
 
     double tolerance_;
     double seconds_;
