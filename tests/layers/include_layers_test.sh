@@ -2,7 +2,8 @@
 # The sources keep their layers (docs/architecture.md): a Qt-free folder includes no header of Qt
 # (nor of QCustomPlot), and every folder includes the program's headers only from the folders
 # below it and from itself. A folder of sources that is not in the table fails too, so that a new
-# one is given its place. The tests (tests/) may include anything.
+# one is given its place. The tests (tests/) may include anything; build trees (build*/, as
+# .gitignore has them) are not looked at.
 set -euo pipefail
 top="$1"
 cd "$top"
