@@ -8,7 +8,7 @@ set -euo pipefail
 top="$1"
 cd "$top"
 
-# folder, whether it may use Qt, the folders it may include from ("*": any of the program's).
+# folder, whether it may use Qt, the folders it may include from ("-": none, "*": any).
 rules=$(cat <<'TABLE'
 common             qt-free  common
 link               qt-free  common link
