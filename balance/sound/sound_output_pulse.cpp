@@ -1,6 +1,6 @@
 // The sound output on Linux: a PulseAudio playback stream, run by a main loop of its own on the
-// thread that writes. (The simple API runs a thread of its own beside the writer; their hand-overs
-// woke the process about 330 times a second more, and doubled what the sound cost.)
+// thread that writes. (The simple API runs a thread of its own beside the writer, and their
+// hand-overs wake the process many times a second more: docs/performance.md, its appendix.)
 #include <pulse/error.h>
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
@@ -42,7 +42,7 @@ public:
         // The stream's buffer, and a block at a time asked for. The server gives the device the
         // buffer less two blocks (30 ms): a change is heard at most 90 ms after its block. The
         // whole latency in the buffer (PA_STREAM_ADJUST_LATENCY) would leave the device 15 ms,
-        // and the server would ask twice as often: the writer cost 1.7 times as much.
+        // and the server would ask twice as often, each time waking the writer.
         constexpr uint32_t Default = static_cast<uint32_t>(-1);
         const pa_buffer_attr buffer{Default, BufferMs * BytesPerMs, Default, BlockMs * BytesPerMs,
                                     Default};

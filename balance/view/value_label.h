@@ -15,8 +15,8 @@ public:
 };
 
 // A ValueLabel for large digits. Qt draws a glyph larger than 64 pixels as a path every time,
-// which costs about a millisecond a frame; this label draws each character once into a pixmap
-// and then copies it, so that a changing value costs little to repaint.
+// which is slow (docs/performance.md, its appendix); this label draws each character once into a
+// pixmap and then copies it, so that a changing value costs little to repaint.
 class BigDigitsLabel : public ValueLabel {
     Q_OBJECT
 
