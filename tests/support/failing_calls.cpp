@@ -13,8 +13,9 @@ namespace {
 
 std::mutex FailingMutex;
 std::string FailingPath;  // empty while no FailingCalls lives
+unsigned FailingSet = 0;
 
-bool failsOn(int fd) {
+bool fails(FailingCalls::Call call, int fd) {
     std::string path(4096, '\0');
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t length = readlink(link.c_str(), path.data(), path.size());
@@ -23,7 +24,8 @@ bool failsOn(int fd) {
     }
     path.resize(static_cast<std::size_t>(length));
     std::lock_guard lock(FailingMutex);
-    return !FailingPath.empty() && (path == FailingPath || path.starts_with(FailingPath + "/"));
+    return (FailingSet & call) != 0 && !FailingPath.empty() &&
+           (path == FailingPath || path.starts_with(FailingPath + "/"));
 }
 
 template <typename Function>
@@ -38,36 +40,38 @@ int failWithIoError() {
 
 }  // namespace
 
-FailingCalls::FailingCalls(const std::filesystem::path& under) {
+FailingCalls::FailingCalls(const std::filesystem::path& under, unsigned calls) {
     std::lock_guard lock(FailingMutex);
     FailingPath = std::filesystem::weakly_canonical(under).string();
+    FailingSet = calls;
 }
 
 FailingCalls::~FailingCalls() {
     std::lock_guard lock(FailingMutex);
     FailingPath.clear();
+    FailingSet = 0;
 }
 
 extern "C" {
 
 int fdatasync(int fd) {
     static auto* const real = libraryFunction<int(int)>("fdatasync");
-    return failsOn(fd) ? failWithIoError() : real(fd);
+    return fails(FailingCalls::DataSync, fd) ? failWithIoError() : real(fd);
 }
 
 int fsync(int fd) {
     static auto* const real = libraryFunction<int(int)>("fsync");
-    return failsOn(fd) ? failWithIoError() : real(fd);
+    return fails(FailingCalls::DataSync, fd) ? failWithIoError() : real(fd);
 }
 
 int ftruncate(int fd, off_t length) noexcept {
     static auto* const real = libraryFunction<int(int, off_t)>("ftruncate");
-    return failsOn(fd) ? failWithIoError() : real(fd, length);
+    return fails(FailingCalls::Truncate, fd) ? failWithIoError() : real(fd, length);
 }
 
 int tcsetattr(int fd, int when, const termios* settings) noexcept {
     static auto* const real = libraryFunction<int(int, int, const termios*)>("tcsetattr");
-    return failsOn(fd) ? failWithIoError() : real(fd, when, settings);
+    return fails(FailingCalls::LineSettings, fd) ? failWithIoError() : real(fd, when, settings);
 }
 
 }  // extern "C"
