@@ -301,9 +301,7 @@ TEST_F(FaultsTest, EndlessBytesWithoutCrLfHoldNothingForEver) {
 
 TEST_F(FaultsTest, AFullDiskIsReportedOnceAndTheProgramGoesOn) {
     TinyDisk disk(32 * 1024);
-    if (!disk.failure().empty()) {
-        GTEST_SKIP() << "no tiny disk to fill (" << disk.failure() << "); CI runs this as root";
-    }
+    QUOVERA_REQUIRE_TINY_DISK(disk);
     placeInstrument("COM2", rate(500));
     startWindow();
     std::string path = (disk.path() / "zaznam.txt").string();

@@ -345,7 +345,8 @@ TEST_F(RecorderTest, AStopWhoseCloseFailsTellsItAndStillRestoresTheWindow) {
     const qsizetype linesBefore = logLines().size();
     const std::size_t sentBefore = instrument->received().size();
     {
-        FailingCalls badDisk(workDir.path());  // the data cannot be brought to the disk
+        FailingCalls badDisk(workDir.path(),
+                             FailingCalls::DataSync);  // the data cannot be brought to the disk
         QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
     }
     expectRecording(false);
@@ -374,9 +375,7 @@ void fillUp(const std::filesystem::path& filler) {
 
 TEST_F(RecorderTest, AHeadingThatCannotBeWrittenLeavesEverythingAsBeforeTheStart) {
     TinyDisk disk(16 * 1024);
-    if (!disk.failure().empty()) {
-        GTEST_SKIP() << "no tiny disk to fill (" << disk.failure() << "); CI runs this as root";
-    }
+    QUOVERA_REQUIRE_TINY_DISK(disk);
     startWithWindow(25);
     dismissErrorBoxes();
     form->Ed_pozn->setText("pokus");
