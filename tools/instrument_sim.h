@@ -127,7 +127,8 @@ private:
     std::unique_ptr<Remote> remote_;
 #else
     using Clock = std::chrono::steady_clock;
-    // Bytes waiting for room on the line; a sentence counts once its last byte is written.
+    // Bytes waiting for room on the line; a sentence or a junk line counts once its last byte is
+    // written.
     enum class Kind { Other, Sentence, Junk };
     struct Chunk {
         std::string bytes;
