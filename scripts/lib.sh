@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The steps several scripts share; sourced by them (. "$(dirname "$0")/lib.sh"), not run.
 #
 # top is the clone, built the directory the programs are taken from: build/, or the one named by
@@ -14,6 +15,16 @@ install_packages() {
 # Installs what is missing and builds the program, the simulator and the tests into build/.
 setup_and_build() {
     [ -n "${QUOVERA_BUILT:-}" ] || { "$top/scripts/setup" && "$top/scripts/build"; }
+}
+
+# Ends the processes (ids), the last first, each before the next: the program before its
+# instrument and its display.
+stop_all() {
+    local i
+    for ((i = $#; i > 0; i--)); do
+        kill "${!i}" 2>/dev/null || true
+        wait "${!i}" 2>/dev/null || true
+    done
 }
 
 # Starts the instrument simulator linked as COM2 in the config directory $1 (further arguments
@@ -46,9 +57,12 @@ start_display() {
     export DISPLAY=":$display"
 }
 
-# The window whose name matches $1 (a pattern, as xdotool's --name takes it), once it is shown.
+# The window whose name matches $1 (a pattern, as xdotool's --name takes it), once it is shown;
+# further arguments narrow xdotool's search (--pid ID).
 shown_window() {
-    timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+    local name="$1"
+    shift
+    timeout 60 xdotool search --sync --onlyvisible "$@" --name "$name" | head -n 1
 }
 
 # The part of the screen the windows (ids) cover, as WIDTHxHEIGHT+X+Y.
