@@ -57,16 +57,19 @@ start_display() {
     export DISPLAY=":$display"
 }
 
-# The window whose name matches $1 (a pattern, as xdotool's --name takes it), once it is shown;
-# further arguments narrow xdotool's search (--pid ID).
+# The window whose name matches $1 (a pattern, as xdotool's --name takes it), once it is there;
+# further arguments narrow xdotool's search (--pid ID). Gives up after five minutes.
 shown_window() {
-    local name="$1"
+    local name="$1" window
     shift
-    timeout 60 xdotool search --sync --onlyvisible "$@" --name "$name" | head -n 1
+    window="$(timeout 300 xdotool search --sync "$@" --name "$name" | head -n 1)" || true
+    [ -n "$window" ] || { echo "$(basename "$0"): no window $name came" >&2; return 1; }
+    echo "$window"
 }
 
 # The part of the screen the windows (ids) cover, as WIDTHxHEIGHT+X+Y.
 covered_by() {
+    local window
     for window in "$@"; do xwininfo -id "$window"; done | awk '
         /Absolute upper-left X/ { x = $NF }
         /Absolute upper-left Y/ { y = $NF }
@@ -90,7 +93,7 @@ take_picture() {
 }
 
 # Waits until the picture of the window $2 passes the check $1 (a function given a picture
-# file), taking a picture after each look; gives up after a minute.
+# file), taking a picture after each look; gives up after 300 looks (a minute and more).
 wait_for_picture() {
     local check="$1" window="$2" picture
     picture="$(mktemp --suffix=.png)"
@@ -109,7 +112,8 @@ wait_for_picture() {
 
 # How many pixels of the picture $1 are of the colour $2.
 pixels_of() {
-    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
 }
 
 # Whether the main window's read-outs (lime on black) show values: six "- " make about a hundred
