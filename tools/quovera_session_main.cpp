@@ -1,6 +1,5 @@
 // quovera-session: writes a balancing session as a record file, to replay through the balance view
 // (quovera-sim --replay FILE, or scripts/demo --replay FILE).
-#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -9,6 +8,7 @@
 #include <string_view>
 
 #include "tools/session.h"
+#include "tools/whole_number.h"
 
 namespace {
 
@@ -24,16 +24,6 @@ constexpr std::string_view Help =
     "  --noise PA   standard deviation of L - P in Pa, 0 to 1000 (default 240)\n"
     "  --seed N     the random seed (default 1): the same seed gives the same file\n"
     "  --help       this text\n";
-
-template <typename Number>
-std::optional<Number> parse(std::string_view text) {
-    Number value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 int fail(const std::string& message) {
     std::cerr << "quovera-session: " << message << "\n" << Usage;
@@ -53,14 +43,14 @@ int main(int argc, char** argv) {
             std::cout << Usage << Help;
             return 0;
         } else if (option == "--noise" && hasValue) {
-            std::optional<double> value = parse<double>(argv[++i]);
+            std::optional<double> value = wholeNumber<double>(argv[++i]);
             if (!value || *value < session::LeastNoisePascals ||
                 *value > session::MostNoisePascals) {
                 return fail("--noise: 0 to 1000 Pa");
             }
             noise = *value;
         } else if (option == "--seed" && hasValue) {
-            std::optional<unsigned> value = parse<unsigned>(argv[++i]);
+            std::optional<unsigned> value = wholeNumber<unsigned>(argv[++i]);
             if (!value) {
                 return fail("--seed: not a whole number: " + std::string(argv[i]));
             }

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +15,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "recording/windows1250.h"
 #include "tools/instrument_sim.h"
 #include "tools/record_replay.h"
+#include "tools/whole_number.h"
 
 namespace {
 
@@ -87,12 +86,11 @@ struct BadArguments {
 
 template <typename Number>
 Number parseNumber(std::string_view text, std::string_view option) {
-    Number value{};
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+    std::optional<Number> value = wholeNumber<Number>(text);
+    if (!value) {
         throw BadArguments{std::string(option) + ": not a number: " + std::string(text)};
     }
-    return value;
+    return *value;
 }
 
 sim::Reading parseFixed(std::string_view text) {

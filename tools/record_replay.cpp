@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <limits>
 #include <utility>
 
 #include "link/conversions.h"
 #include "recording/record_line.h"
+#include "tools/whole_number.h"
 
 namespace sim {
 
@@ -36,17 +36,6 @@ std::string shown(std::string_view text) {
 
 std::string columnName(std::size_t column) {
     return "column " + std::to_string(column) + " (" + std::string(columnTitle(column)) + ")";
-}
-
-// Plain decimal as the recorder writes integers: an optional "-" and digits, nothing else.
-template <typename Integer>
-std::optional<Integer> plainInteger(std::string_view text) {
-    Integer value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 bool isDigit(char byte) {
@@ -248,13 +237,14 @@ ParsedRecordLine parseRecordLine(std::string_view line) {
         return unplayable(std::to_string(ColumnCount) + " tab-separated columns wanted, found " +
                           std::to_string(fields.size()));
     }
-    std::optional<uint32_t> elapsed = plainInteger<uint32_t>(fields[0]);
+    // Integers as the recorder writes them: an optional "-" and digits, nothing else.
+    std::optional<uint32_t> elapsed = wholeNumber<uint32_t>(fields[0]);
     if (!elapsed) {
         return unplayable(columnName(1) + " is not a count of milliseconds: " + shown(fields[0]));
     }
     std::array<int32_t, 4> integers{};
     for (std::size_t i = 0; i < integers.size(); ++i) {
-        std::optional<int32_t> value = plainInteger<int32_t>(fields[i + 1]);
+        std::optional<int32_t> value = wholeNumber<int32_t>(fields[i + 1]);
         if (!value) {
             return unplayable(columnName(i + 2) +
                               " is not a whole number: " + shown(fields[i + 1]));

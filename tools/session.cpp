@@ -1,13 +1,13 @@
 #include "tools/session.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <random>
 
 #include "recording/record_line.h"
+#include "tools/whole_number.h"
 
 namespace session {
 
@@ -114,15 +114,6 @@ std::string fixed(double value) {
     return text;
 }
 
-std::optional<double> number(std::string_view text) {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 constexpr std::string_view NoteStart = "quovera-session: ";
 constexpr std::string_view EventsStart = "; ";
 
@@ -204,9 +195,10 @@ std::optional<std::vector<Event>> eventsInNote(std::string_view note) {
             dash > by || !item.ends_with(" Pa")) {
             return std::nullopt;
         }
-        std::optional<double> begin = number(item.substr(5, dash - 5));
-        std::optional<double> end = number(item.substr(dash + 1, by - dash - 1));
-        std::optional<double> change = number(item.substr(by + 4, item.size() - by - 7));
+        std::optional<double> begin = wholeNumber<double>(item.substr(5, dash - 5));
+        std::optional<double> end = wholeNumber<double>(item.substr(dash + 1, by - dash - 1));
+        std::optional<double> change =
+            wholeNumber<double>(item.substr(by + 4, item.size() - by - 7));
         bool turn = item.starts_with("turn ");
         if (!begin || !end || !change || (!turn && !item.starts_with("blip "))) {
             return std::nullopt;

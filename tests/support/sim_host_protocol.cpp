@@ -3,9 +3,11 @@
 #include <array>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
+
+#include "tools/whole_number.h"
 
 namespace simhost {
 
@@ -29,12 +31,11 @@ std::string numberText(double value) {
 
 template <typename Number>
 Number numberFrom(std::string_view text) {
-    Number value{};
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+    std::optional<Number> value = wholeNumber<Number>(text);
+    if (!value) {
         throw std::invalid_argument("not a number: " + std::string(text));
     }
-    return value;
+    return *value;
 }
 
 // The parts of the text between the separators.
