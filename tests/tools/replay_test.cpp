@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -45,6 +46,18 @@ std::string sentenceFor(int left) {
 }
 
 // ---- the replay in the simulator library ----
+
+// Whether the condition holds within a bound against hangs.
+bool waitUntil(const std::function<bool()>& condition) {
+    const auto giveUp = Clock::now() + 30s;
+    while (!condition()) {
+        if (Clock::now() > giveUp) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
 
 sim::Replay replayOfLefts(const std::vector<int>& lefts, uint32_t stepMs) {
     sim::Replay replay;
@@ -82,11 +95,16 @@ TEST(InstrumentSimReplay, KeepsEveryLineWhenTheProgramReadsLate) {
         lefts.push_back(left);
     }
     instrument.startReplay(replayOfLefts(lefts, 0));  // far more than the pty holds
-    std::this_thread::sleep_for(300ms);
+    // The program begins to read once the line's read buffer (4 KiB on Linux) is about full.
+    ASSERT_TRUE(waitUntil([&] { return program.unreadBytes() >= 4000; }))
+        << program.unreadBytes() << " bytes wait";
     for (int left : lefts) {
         ASSERT_EQ(program.readLine(), sentenceFor(left));
     }
-    EXPECT_EQ(instrument.sentencesSent(), lefts.size());
+    // The simulator counts a sentence once its write has returned, which may be after the
+    // program has read it.
+    EXPECT_TRUE(waitUntil([&] { return instrument.sentencesSent() == lefts.size(); }))
+        << instrument.sentencesSent();
 }
 
 // ---- quovera-sim run as a process ----
