@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <set>
 #include <stdexcept>
@@ -18,6 +17,7 @@
 #include "link/receive_worker.h"
 #include "link/sentence.h"
 #include "tests/support/sim_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -58,18 +58,6 @@ bool waitsInPoll(const std::string& thread) {
     }
 #endif
     return number == SYS_ppoll;
-}
-
-// Whether the condition holds within a bound against hangs.
-bool waitUntil(const std::function<bool()>& condition) {
-    const auto giveUp = Clock::now() + 10s;
-    while (!condition()) {
-        if (Clock::now() > giveUp) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
 }
 
 // The test's own thread plays the user-interface thread: it runs the handed-over calls.

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 #include "tests/tools/program_end.h"
 #include "tools/instrument_sim.h"
 
@@ -46,18 +46,6 @@ std::string sentenceFor(int left) {
 }
 
 // ---- the replay in the simulator library ----
-
-// Whether the condition holds within a bound against hangs.
-bool waitUntil(const std::function<bool()>& condition) {
-    const auto giveUp = Clock::now() + 30s;
-    while (!condition()) {
-        if (Clock::now() > giveUp) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 sim::Replay replayOfLefts(const std::vector<int>& lefts, uint32_t stepMs) {
     sim::Replay replay;
