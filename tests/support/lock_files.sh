@@ -37,10 +37,12 @@ of_the_suite() {
     return 1
 }
 
-# The names read, less those whose lock a live process outside the suite holds.
+# The names read, less those whose lock a live process outside the suite holds or its owner has
+# removed meanwhile.
 not_anothers() {
     local directory="$1" name pid
     while read -r name; do
+        [ -e "$directory/$name" ] || continue
         pid="$(lock_pid "$directory/$name" 2>/dev/null)" || pid=""
         if [ -n "$pid" ] && [ -d "/proc/$pid" ] && ! of_the_suite "$pid"; then
             continue
