@@ -2,6 +2,8 @@
 // instrument's sentences, keys and clicks, and a PulseAudio server of the test's own whose null
 // sink is recorded from its monitor; what it played is checked on the samples.
 #include <gtest/gtest.h>
+#include <pulse/def.h>
+#include <pulse/error.h>
 #include <signal.h>
 
 #include <QPointer>
@@ -282,8 +284,8 @@ TEST_F(BalanceSoundTest, AServerThatGoesAwayDisablesTheBoxAndSaysWhy) {
     }
     EXPECT_FALSE(view->soundBox->isEnabled());
     EXPECT_FALSE(view->soundBox->isChecked());
-    EXPECT_TRUE(view->soundBox->toolTip().startsWith(QString::fromUtf8(NoSoundOutputText)))
-        << view->soundBox->toolTip().toStdString();
+    EXPECT_EQ(view->soundBox->toolTip().toStdString(),
+              std::string(NoSoundOutputText) + ": " + pa_strerror(PA_ERR_CONNECTIONTERMINATED));
     EXPECT_TRUE(loadBalanceSoundOn()) << "the choice stays as it was made";
     EXPECT_TRUE(showsDigits(view, "-3.00 kPa")) << "the view goes on";
 }
@@ -300,12 +302,10 @@ TEST_F(BalanceWithoutSoundTest, TheBoxIsDisabledAndSaysWhyAndNothingElseChanges)
     saveBalanceSoundOn(true);  // as when it was on at the last close
     BalanceWindow* view = openUndamped();
     ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(view->soundBox->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return !view->soundBox->isEnabled(); }));
     EXPECT_FALSE(view->soundBox->isChecked());
-    QString why = view->soundBox->toolTip();
-    EXPECT_TRUE(why.startsWith(QString::fromUtf8(NoSoundOutputText) + QStringLiteral(": ")))
-        << why.toStdString();
-    EXPECT_GT(why.size(), QString::fromUtf8(NoSoundOutputText).size() + 2) << "and the reason";
+    EXPECT_EQ(view->soundBox->toolTip().toStdString(),
+              std::string(NoSoundOutputText) + ": " + pa_strerror(PA_ERR_CONNECTIONREFUSED));
     ASSERT_TRUE(activate(view));
     pressZ();
     EXPECT_FALSE(view->soundBox->isChecked());

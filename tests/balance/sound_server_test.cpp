@@ -9,10 +9,14 @@
 #include "balance/balance_sound.h"
 #include "balance/tone_generator.h"
 #include "tests/balance/sound_frames.h"
+#include "tests/balance/sound_reports.h"
 #include "tests/balance/sound_samples.h"
 #ifdef _WIN32
 #include "tests/support/pulse_server_wine.h"
 #else
+#include <pulse/def.h>
+#include <pulse/error.h>
+
 #include "tests/support/pulse_server.h"
 #endif
 #include "tests/support/sink_recording.h"
@@ -65,9 +69,17 @@ protected:
         return recording.samples(from + samplesOf(Lag), recording.count());
     }
 
+    // Starts the sound and waits until the writer has opened the output.
+    bool start() {
+        sound.start();
+        return reports.waitFor([&] { return sound.running() || !sound.failure().empty(); }) &&
+               sound.running();
+    }
+
     PulseServer server;
     SinkRecording recording{server.recordingFile()};
-    BalanceSound sound;
+    SoundReports reports;
+    BalanceSound sound{reports.callback()};
 };
 
 // Beeps a second, from the first onset to the last.
@@ -85,7 +97,7 @@ TEST_F(SoundServer, SilentUntilStartedAndAtVolumeZero) {
     EXPECT_EQ(largestSize(notStarted), 0.0f);
 
     sound.setVolume(0);
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     EXPECT_TRUE(sound.running());
     std::vector<float> volumeZero = playedFor(show(shown(3000), 0.6));
     ASSERT_GT(volumeZero.size(), samplesOf(0.3));
@@ -96,7 +108,7 @@ TEST_F(SoundServer, SilentUntilStartedAndAtVolumeZero) {
 }
 
 TEST_F(SoundServer, BeepsAtOnePitchWhenLIsHigherAndAtAnotherWhenPIs) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     struct Case {
         const char* name;
         double difference;
@@ -117,7 +129,7 @@ TEST_F(SoundServer, BeepsAtOnePitchWhenLIsHigherAndAtAnotherWhenPIs) {
 }
 
 TEST_F(SoundServer, QuickerBeepsAtOneKilopascalOutThanAtThree) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     double atThree = beepRate(beepsIn(playedFor(show(shown(3000), 3.5)), Rate));
     double atOne = beepRate(beepsIn(playedFor(show(shown(-1000), 2)), Rate));
     EXPECT_NEAR(atThree, beepsPerSecond(3000, FrameTolerance), 0.05 * atThree);
@@ -126,7 +138,7 @@ TEST_F(SoundServer, QuickerBeepsAtOneKilopascalOutThanAtThree) {
 }
 
 TEST_F(SoundServer, ASteadyToneWithinTheBand) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     std::vector<float> played = playedFor(show(shown(200, true), 1.5));
     ASSERT_GT(played.size(), samplesOf(1));
     EXPECT_NEAR(zeroCrossingFrequency(played, Rate), SteadyHz, SteadyHz * 0.002);
@@ -135,7 +147,7 @@ TEST_F(SoundServer, ASteadyToneWithinTheBand) {
 }
 
 TEST_F(SoundServer, SilentWhilePausedAndBeepingAgainAfter) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     ASSERT_GT(largestSize(playedFor(show(shown(-1000), 0.6))), 0.3f);
     std::vector<float> whilePaused = playedFor(show(paused(shown(-1000)), 1));
     ASSERT_GT(whilePaused.size(), samplesOf(0.6));
@@ -144,7 +156,7 @@ TEST_F(SoundServer, SilentWhilePausedAndBeepingAgainAfter) {
 }
 
 TEST_F(SoundServer, TwoLowBeepsWhenTheReadingsStopThenSilence) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     show(shown(200, true), 0.6);
     std::vector<float> played = playedSince(show(noReading(), 1.5));
     std::vector<Burst> beeps = beepsIn(played, Rate);
@@ -160,7 +172,7 @@ TEST_F(SoundServer, TwoLowBeepsWhenTheReadingsStopThenSilence) {
 }
 
 TEST_F(SoundServer, AChimeWhenTheSettledMarkAppears) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     show(shown(200, true), 0.6);
     std::vector<float> played = playedSince(show(shown(200, true, true), 1));
     std::vector<Burst> chime = beepsIn(played, Rate);
@@ -176,7 +188,7 @@ TEST_F(SoundServer, AChimeWhenTheSettledMarkAppears) {
 }
 
 TEST_F(SoundServer, AChangeIsHeardWithinATenthOfASecond) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     // The steady tone keeps the output's buffer full: the change comes behind all of it.
     show(shown(200, true), 0.5);
     std::size_t changed = recording.count();
@@ -188,7 +200,7 @@ TEST_F(SoundServer, AChangeIsHeardWithinATenthOfASecond) {
 }
 
 TEST_F(SoundServer, NoClickWhateverChangesAndWhenStopped) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     std::size_t from = recording.count();
     show(shown(3000), 0.3);
     show(shown(-900), 0.3);
@@ -214,19 +226,25 @@ TEST_F(SoundServer, NoClickWhateverChangesAndWhenStopped) {
 TEST(SoundWithoutServer, NoOutputAndTheReasonWhy) {
     TempDir dir;
     ScopedEnvironment clients(pulseClientVariables("unix:" + (dir / "none").string(), dir.path()));
-    std::optional<std::string> missing = BalanceSound::missingOutput();
-    ASSERT_TRUE(missing.has_value());
-    EXPECT_EQ(missing->rfind(NoSoundOutputText, 0), 0u) << *missing;
-    EXPECT_GT(missing->size(), std::string(NoSoundOutputText).size() + 2) << *missing;
-    BalanceSound sound;
-    EXPECT_FALSE(sound.start());
+    SoundReports reports;
+    BalanceSound sound(reports.callback());
+    auto failed = [&] { return !sound.failure().empty(); };
+    sound.probe();
+    ASSERT_TRUE(reports.waitFor(failed));
+    std::string missing = sound.failure();
+    EXPECT_EQ(missing,
+              std::string(NoSoundOutputText) + ": " + pa_strerror(PA_ERR_CONNECTIONREFUSED));
+    sound.start();
+    ASSERT_TRUE(reports.waitFor(failed));
     EXPECT_FALSE(sound.running());
-    EXPECT_EQ(sound.failure(), *missing);
+    EXPECT_EQ(sound.failure(), missing);
 }
 #endif
 
 TEST_F(SoundServer, AnOutputWhenTheServerRuns) {
-    EXPECT_EQ(BalanceSound::missingOutput(), std::nullopt);
+    uint64_t before = reports.count();
+    sound.probe();
+    ASSERT_TRUE(reports.waitFor([&] { return reports.count() > before; }));
     EXPECT_EQ(sound.failure(), "");
 }
 

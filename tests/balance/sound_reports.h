@@ -1,0 +1,48 @@
+#pragma once
+// What a BalanceSound's writer tells, for a test or the benchmark to wait on.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+class SoundReports {
+public:
+    // For the BalanceSound, which must end before this does.
+    std::function<void()> callback() {
+        return [this] {
+            std::lock_guard lock(mutex_);
+            ++count_;
+            told_.notify_all();
+        };
+    }
+
+    uint64_t count() const {
+        std::lock_guard lock(mutex_);
+        return count_;
+    }
+
+    // Waits until the condition holds, looking again after each report; false after the bound.
+    // (The condition asks the sound, which tells with its own lock held: it is asked without
+    // this lock.)
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+        auto giveUp = std::chrono::steady_clock::now() + bound;
+        for (;;) {
+            uint64_t seen = count();
+            if (condition()) {
+                return true;
+            }
+            std::unique_lock lock(mutex_);
+            if (!told_.wait_until(lock, giveUp, [&] { return count_ != seen; })) {
+                lock.unlock();
+                return condition();
+            }
+        }
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable told_;
+    uint64_t count_ = 0;
+};
