@@ -1,10 +1,28 @@
 #pragma once
-// What a BalanceSound's writer tells, for a test or the benchmark to wait on.
+// What a BalanceSound's writer tells, for a test or the benchmark to wait on; and how long it
+// waits for the sound server, as a test sets it.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+
+#include "balance/sound_output.h"
+
+// The sound output's patience while it lives, the former one after.
+class ScopedSoundPatience {
+public:
+    explicit ScopedSoundPatience(std::chrono::milliseconds patience)
+        : former_(SoundOutput::patience()) {
+        SoundOutput::setPatience(patience);
+    }
+    ~ScopedSoundPatience() { SoundOutput::setPatience(former_); }
+    ScopedSoundPatience(const ScopedSoundPatience&) = delete;
+    ScopedSoundPatience& operator=(const ScopedSoundPatience&) = delete;
+
+private:
+    std::chrono::milliseconds former_;
+};
 
 class SoundReports {
 public:

@@ -241,6 +241,31 @@ TEST(SoundWithoutServer, NoOutputAndTheReasonWhy) {
 }
 #endif
 
+#ifndef _WIN32
+// (Under wine the server is wine's driver's, which the test does not stop.)
+TEST_F(SoundServer, AServerThatDoesNotAnswerInTimeIsToldSo) {
+    ScopedSoundPatience brief(std::chrono::milliseconds(300));
+    server.pause();
+    auto failed = [&] { return !sound.failure().empty(); };
+    std::string timedOut = std::string(NoSoundOutputText) + ": " + SoundTimedOutText;
+    sound.probe();
+    ASSERT_TRUE(reports.waitFor(failed));
+    EXPECT_EQ(sound.failure(), timedOut) << "the probe";
+    sound.start();
+    ASSERT_TRUE(reports.waitFor(failed));
+    EXPECT_EQ(sound.failure(), timedOut) << "the open";
+    EXPECT_FALSE(sound.running());
+    server.resume();
+    ASSERT_TRUE(start());
+    show(shown(-1000), 0.3);
+    server.pause();
+    show(shown(-1000), 0.3);  // a beep to write
+    ASSERT_TRUE(reports.waitFor(failed));
+    EXPECT_EQ(sound.failure(), timedOut) << "a write";
+    EXPECT_FALSE(sound.running());
+}
+#endif
+
 TEST_F(SoundServer, AnOutputWhenTheServerRuns) {
     uint64_t before = reports.count();
     sound.probe();
