@@ -22,7 +22,9 @@ class FileWrites {
 public:
     explicit FileWrites(const std::filesystem::path& file)
         : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(file.filename().string()) {
-        inotify_add_watch(fd_, file.parent_path().c_str(), IN_MOVED_TO);
+        // The kernel merges an event into the one before it when they are alike: a rename from
+        // the new file's own name comes between two renames into the file's.
+        inotify_add_watch(fd_, file.parent_path().c_str(), IN_MOVED_FROM | IN_MOVED_TO);
     }
     ~FileWrites() { close(fd_); }
 
@@ -34,7 +36,8 @@ public:
         while ((length = read(fd_, events, sizeof events)) > 0) {
             for (char* at = events; at < events + length;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(at);
-                writes += event->len > 0 && name_ == event->name;
+                writes +=
+                    (event->mask & IN_MOVED_TO) != 0 && event->len > 0 && name_ == event->name;
                 at += sizeof(inotify_event) + event->len;
             }
         }
