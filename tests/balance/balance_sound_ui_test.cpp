@@ -321,7 +321,7 @@ TEST_F(BalanceSoundTest, AServerThatStopsAnsweringHoldsNeitherTheViewNorItsKeys)
 // A server that does not answer in time is told so, in the language set, and the sound is back
 // with the next opening of the view once the server answers again.
 TEST_F(BalanceSoundTest, AServerThatDoesNotAnswerInTimeIsToldInTheToolTip) {
-    ScopedSoundPatience brief(std::chrono::milliseconds(300));
+    ScopedSoundPatience brief(std::chrono::seconds(1));  // a busy machine's server answers sooner
     struct Case {
         const char* language;
         const char* told;

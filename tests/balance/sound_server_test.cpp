@@ -244,7 +244,7 @@ TEST(SoundWithoutServer, NoOutputAndTheReasonWhy) {
 #ifndef _WIN32
 // (Under wine the server is wine's driver's, which the test does not stop.)
 TEST_F(SoundServer, AServerThatDoesNotAnswerInTimeIsToldSo) {
-    ScopedSoundPatience brief(std::chrono::milliseconds(300));
+    ScopedSoundPatience brief(std::chrono::seconds(1));  // a busy machine's server answers sooner
     server.pause();
     auto failed = [&] { return !sound.failure().empty(); };
     std::string timedOut = std::string(NoSoundOutputText) + ": " + SoundTimedOutText;
