@@ -26,6 +26,7 @@ class WaveOutput : public SoundOutput {
 public:
     // Together the buffers hold BufferMs.
     static constexpr int Buffers = BufferMs / BlockMs;
+
     WaveOutput(HWAVEOUT device, HANDLE done) : device_(device), done_(done) {
         for (std::vector<int16_t>& data : data_) {
             data.resize(BlockSamples);
