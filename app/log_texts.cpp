@@ -1,7 +1,5 @@
 #include "app/log_texts.h"
 
-#include <algorithm>
-
 #include "app/text_pattern.h"
 #include "app/translatable.h"
 
@@ -47,15 +45,16 @@ const std::vector<std::string_view>& logTexts() {
 }
 
 std::optional<LogText> logTextOf(std::string_view line) {
-    const std::vector<std::string_view>& texts = logTexts();
-    // "zaznam jede ..." is itself a text, though "%1 ..." gives it too.
-    if (auto same = std::find(texts.begin(), texts.end(), line); same != texts.end()) {
-        return LogText{*same, {}};
-    }
-    for (std::string_view pattern : texts) {
+    // The text that says most of the line wins: "nelze cist z disku %1" over "%1 ..." for a
+    // drive whose name ends in " ...", "zaznam jede ..." (all its own text) over "%1 ...".
+    std::optional<LogText> found;
+    for (std::string_view pattern : logTexts()) {
+        if (found && literalLength(pattern) <= literalLength(found->pattern)) {
+            continue;
+        }
         if (std::optional<std::vector<std::string>> arguments = argumentsIn(pattern, line)) {
-            return LogText{pattern, std::move(*arguments)};
+            found = LogText{pattern, std::move(*arguments)};
         }
     }
-    return std::nullopt;
+    return found;
 }

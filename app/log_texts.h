@@ -16,7 +16,7 @@ struct LogText {
 // Every text of the table.
 const std::vector<std::string_view>& logTexts();
 
-// The table's text that gives the line, with what fills its places: a text without places when
-// the line is one, else the first text with places that gives it; nothing for a line the table
-// does not have.
+// The table's text that gives the line, with what fills its places: of the texts that give it,
+// the one with the most text of its own (a text without places when the line is one), the first
+// in the table of those that have as much; nothing for a line the table does not have.
 std::optional<LogText> logTextOf(std::string_view line);

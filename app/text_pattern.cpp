@@ -85,3 +85,12 @@ std::optional<std::vector<std::string>> argumentsIn(std::string_view pattern,
     }
     return arguments;
 }
+
+std::size_t literalLength(std::string_view pattern) {
+    const Pieces pieces = piecesOf(pattern);
+    std::size_t length = 0;
+    for (std::string_view literal : pieces.literals) {
+        length += literal.size();
+    }
+    return length;
+}

@@ -13,3 +13,7 @@ std::string fillIn(std::string_view pattern, const std::vector<std::string>& arg
 // Each place takes the shortest text that lets the rest match.
 std::optional<std::vector<std::string>> argumentsIn(std::string_view pattern,
                                                     std::string_view text);
+
+// How many characters of the pattern are its own text, not places: of two patterns that give a
+// text, the one with more says more of it.
+std::size_t literalLength(std::string_view pattern);

@@ -1,11 +1,14 @@
 // The four command buttons: each exchange stops the worker, talks to the instrument on the
 // user-interface thread and starts a new worker.
+#include "link/commands_ui.h"
 #include "app/TForm1.h"
 #include "app/message_log.h"
 #include "app/settings.h"
 #include "link/busy_cursor.h"
 #include "link/commands.h"
 #include "link/receive_worker.h"
+
+int CalibrationReplyWaitMs = CalibrateReadTimeoutMs;
 
 namespace {
 
@@ -69,7 +72,7 @@ bool readWindowInto(QLineEdit* field) {
 
 void TForm1::Tl_kalibrace_nulyClick() {
     Exchange exchange;
-    bool accepted = acceptedAfter(std::string(CalibrateCommand), CalibrateReadTimeoutMs);
+    bool accepted = acceptedAfter(std::string(CalibrateCommand), CalibrationReplyWaitMs);
     AppendLog(accepted ? "kalibrace nuly probehla uspesne" : "chyba - kalibrace nuly neprobehla");
 }
 

@@ -60,7 +60,7 @@ std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view term
             return finish(SerialLineTooLong);
         }
         if (result == SerialDeviceLost) {
-            closeLostPort();
+            closePort();
         }
         if (result != SerialOk) {
             return finish(result);
@@ -68,7 +68,7 @@ std::string TBlockSerial::receiveTerminated(int timeoutMs, std::string_view term
     }
 }
 
-void TBlockSerial::closeLostPort() {
+void TBlockSerial::closePort() {
     std::lock_guard lock(portMutex_);
     close();
 }
@@ -78,6 +78,9 @@ std::optional<std::string> openInstrumentLine(TBlockSerial& link, const std::str
     link.open(portName);
     if (link.lastError() == SerialOk) {
         link.configure(38400, 8, 'N', 0, false, false);
+        if (link.lastError() != SerialOk) {
+            link.closePort();
+        }
         return std::nullopt;
     }
     if (link.refusal().empty() || link.refusal() == before) {

@@ -59,11 +59,13 @@ public:
     // about it: no rights to the device, a port held by another program, a stale lock that may not
     // be removed. Empty after any other outcome.
     const std::string& refusal() const { return refusal_; }
+    // Closes the port, giving back the line settings found at the open; the last-error code
+    // stays as it is.
+    void closePort();
 
 private:
     struct Port;
     void close();
-    void closeLostPort();
     Port* currentPort() const;
     // Waits up to waitMs for bytes and appends them to the buffer: SerialOk when some came,
     // SerialTimeout when none did, else the failure (SerialDeviceLost once the device is gone).
@@ -78,7 +80,8 @@ private:
 };
 
 // Opens the port and sets the instrument's line: 38400 baud, 8 data bits, no parity, one stop
-// bit, no flow control. The results are left in the link's last-error code. Gives the link's
+// bit, no flow control. The results are left in the link's last-error code; a port whose line
+// cannot be set is closed again, so that it does not pass for the instrument's. Gives the link's
 // refusal when the open was refused and the link's open before was not refused the same way (the
 // line is said once, not at every retry).
 std::optional<std::string> openInstrumentLine(TBlockSerial& link, const std::string& portName);

@@ -23,6 +23,12 @@ RecordWriter::~RecordWriter() {
 }
 
 void RecordWriter::write(std::string_view lines) {
+    if (partialLineLeft_) {
+        const int cut = cutToWholeLines();
+        if (cut != 0) {
+            throw IoError(cut);
+        }
+    }
     std::size_t done = 0;
     while (done < lines.size()) {
         long long put = record_os::writeSomeAt(handle_, lines.data() + done, lines.size() - done,
@@ -32,7 +38,8 @@ void RecordWriter::write(std::string_view lines) {
         }
         if (put <= 0) {
             int error = put < 0 ? errno : EIO;
-            record_os::truncateTo(handle_, written_);  // drops the partial line
+            partialLineLeft_ = true;
+            cutToWholeLines();  // the write's error is the one told; the cut is tried again later
             throw IoError(error);
         }
         done += static_cast<std::size_t>(put);
@@ -40,14 +47,20 @@ void RecordWriter::write(std::string_view lines) {
     written_ += done;
 }
 
+int RecordWriter::cutToWholeLines() {
+    const int cut = record_os::truncateTo(handle_, written_);
+    partialLineLeft_ = cut != 0;
+    return cut;
+}
+
 void RecordWriter::close() {
+    int cut = partialLineLeft_ ? cutToWholeLines() : 0;
     int synced = record_os::syncData(handle_);
     int closed = record_os::closeFile(handle_);
     handle_ = record_os::NoHandle;
-    if (synced != 0) {
-        throw IoError(synced);
-    }
-    if (closed != 0) {
-        throw IoError(closed);
+    for (int error : {cut, synced, closed}) {
+        if (error != 0) {
+            throw IoError(error);
+        }
     }
 }

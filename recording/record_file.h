@@ -20,9 +20,12 @@ public:
     RecordWriter& operator=(const RecordWriter&) = delete;
 
     // Writes whole lines with one write to the operating system. Throws IoError when that fails:
-    // the file is then cut back to the lines it held before.
+    // the file is then cut back to the lines it held before. Where even that cut fails, each
+    // later write and the close try it again first, and throw its error while it fails, so that
+    // no line follows a partial one.
     void write(std::string_view lines);
-    // Brings the file's data to the disk and closes it; throws IoError when either fails.
+    // Brings the file's data to the disk and closes it; throws IoError when either fails, or when
+    // a partial line is left that cannot be cut away.
     void close();
     // Every byte in the file.
     uint64_t bytesAccepted() const { return written_; }
@@ -30,6 +33,10 @@ public:
 private:
     explicit RecordWriter(record_os::Handle handle) : handle_(handle) {}
 
+    // Cuts away what a failed write left after the whole lines; 0 or an errno code.
+    int cutToWholeLines();
+
     record_os::Handle handle_;
     uint64_t written_ = 0;
+    bool partialLineLeft_ = false;  // a failed write left bytes that could not be cut away
 };

@@ -16,8 +16,8 @@ inline constexpr Handle NoHandle = -1;
 Handle openRegularFile(const std::string& path);
 // One write of up to size bytes at offset: the count written, or -1 with errno set.
 long long writeSomeAt(Handle handle, const char* data, std::size_t size, uint64_t offset);
-// Cuts the file to size bytes; failures are ignored (the caller reports the write's).
-void truncateTo(Handle handle, uint64_t size);
+// Cuts the file to size bytes; 0 or an errno code.
+int truncateTo(Handle handle, uint64_t size);
 // Brings the file's data to the disk; 0 or an errno code.
 int syncData(Handle handle);
 // 0 or an errno code.

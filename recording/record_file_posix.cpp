@@ -28,8 +28,8 @@ long long writeSomeAt(Handle handle, const char* data, std::size_t size, uint64_
     return pwrite(static_cast<int>(handle), data, size, static_cast<off_t>(offset));
 }
 
-void truncateTo(Handle handle, uint64_t size) {
-    [[maybe_unused]] int ignored = ftruncate(static_cast<int>(handle), static_cast<off_t>(size));
+int truncateTo(Handle handle, uint64_t size) {
+    return ftruncate(static_cast<int>(handle), static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
 int syncData(Handle handle) {

@@ -32,8 +32,8 @@ long long writeSomeAt(Handle handle, const char* data, std::size_t size, uint64_
     return _write(fd, data, static_cast<unsigned>(size));
 }
 
-void truncateTo(Handle handle, uint64_t size) {
-    _chsize_s(static_cast<int>(handle), static_cast<__int64>(size));
+int truncateTo(Handle handle, uint64_t size) {
+    return _chsize_s(static_cast<int>(handle), static_cast<__int64>(size));
 }
 
 int syncData(Handle handle) {

@@ -146,7 +146,13 @@ void TForm1::Tl_zastavit_zaznamClick() {
     Tl_zobrazit->setEnabled(true);
     GroupBox2->setEnabled(true);
     std::unique_ptr<RecordWriter> file = std::move(RecordFile);
-    file->close();
+    // A close that fails (a disk gone bad) is told, and the stop goes on: the window forced for
+    // the recording is given back all the same.
+    try {
+        file->close();
+    } catch (const IoError& error) {
+        AppendLog(writeFailureText(error));
+    }
     AppendLog("zaznam zastaven");
     FileListBox1->refresh();
     if (!SavedWindowText.isEmpty()) {

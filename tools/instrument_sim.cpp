@@ -305,7 +305,7 @@ void InstrumentSim::sendRaw(std::string_view bytes) {
     }
     std::unique_lock lock(mutex_);
     uint64_t ticket = ++rawQueued_;
-    inbox_.push_back(Chunk{std::string(bytes), 0, false, ticket});
+    inbox_.push_back(Chunk{std::string(bytes), 0, Kind::Other, ticket});
     wake();
     rawWrittenChanged_.wait_for(lock, SendRawWait, [&] { return rawWritten_ >= ticket || stop_; });
 }
@@ -347,6 +347,10 @@ void InstrumentSim::startReplay(Replay replay) {
 
 uint64_t InstrumentSim::sentencesSent() const {
     return sentencesSent_;
+}
+
+uint64_t InstrumentSim::junkLinesSent() const {
+    return junkLinesSent_;
 }
 
 void InstrumentSim::vanish() {
@@ -559,10 +563,11 @@ void InstrumentSim::queueStreamItem(const Options& options) {
         // Sentence text without its terminator: never a CR anywhere, so never a CR LF.
         outgoing_.push_back(Chunk{formatSentence(plausibleReading(index))});
     } else if (options.garbage) {
-        outgoing_.push_back(Chunk{junkLine(junk_) + std::string(Terminator)});
+        outgoing_.push_back(Chunk{junkLine(junk_) + std::string(Terminator), 0, Kind::Junk});
     } else {
         Reading reading = options.fixed ? *options.fixed : plausibleReading(index);
-        outgoing_.push_back(Chunk{formatSentence(reading) + std::string(Terminator), 0, true});
+        outgoing_.push_back(
+            Chunk{formatSentence(reading) + std::string(Terminator), 0, Kind::Sentence});
     }
 }
 
@@ -580,7 +585,8 @@ void InstrumentSim::playDue(Clock::time_point now) {
     while (replayWaiting() && nextItem_ <= now && outgoing_.empty()) {
         const std::vector<ReplayLine>& lines = replay_->lines;
         outgoing_.push_back(
-            Chunk{formatSentence(lines[replayNext_].reading) + std::string(Terminator), 0, true});
+            Chunk{formatSentence(lines[replayNext_].reading) + std::string(Terminator), 0,
+                  Kind::Sentence});
         flushOutgoing();
         ++replayPlayed_;
         if (++replayNext_ == lines.size()) {
@@ -612,8 +618,10 @@ void InstrumentSim::flushOutgoing() {
         if (chunk.written < chunk.bytes.size()) {
             return;
         }
-        if (chunk.sentence) {
+        if (chunk.kind == Kind::Sentence) {
             ++sentencesSent_;
+        } else if (chunk.kind == Kind::Junk) {
+            ++junkLinesSent_;
         }
         if (chunk.rawTicket != 0) {
             std::lock_guard lock(mutex_);

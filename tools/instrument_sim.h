@@ -112,6 +112,8 @@ public:
     void startReplay(Replay replay);
     // Sentences written so far.
     uint64_t sentencesSent() const;
+    // Junk lines (Options::garbage) written so far.
+    uint64_t junkLinesSent() const;
     // The device goes away: the pty is closed, and the program's end sees a hang-up. Its links
     // now name a device that does not exist, as an unplugged adapter's name is gone (a pty left
     // named could be taken by the next pty that gets its number).
@@ -125,11 +127,13 @@ private:
     std::unique_ptr<Remote> remote_;
 #else
     using Clock = std::chrono::steady_clock;
-    // Bytes waiting for room on the line; a sentence counts once its last byte is written.
+    // Bytes waiting for room on the line; a sentence or a junk line counts once its last byte is
+    // written.
+    enum class Kind { Other, Sentence, Junk };
     struct Chunk {
         std::string bytes;
         std::size_t written = 0;
-        bool sentence = false;
+        Kind kind = Kind::Other;
         uint64_t rawTicket = 0;  // nonzero for the bytes of one sendRaw
     };
     struct PendingAnswer {
@@ -160,6 +164,7 @@ private:
     std::string devicePath_;
     mutable std::vector<std::filesystem::path> links_;  // made by linkAs, touched by the caller
     std::atomic<uint64_t> sentencesSent_{0};
+    std::atomic<uint64_t> junkLinesSent_{0};
     std::atomic<bool> stop_{false};
 
     // Shared with the callers, under mutex_.

@@ -75,17 +75,17 @@ public:
     }
     pid_t pid() const { return pid_; }
     bool running() const { return pid_ > 0 && !status_; }
+    // Whether it has ended; keeps its wait status then.
+    bool ended() {
+        int status = 0;
+        if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+            status_ = status;
+        }
+        return status_.has_value();
+    }
     // The wait status, or nothing when it has not ended within the patience.
     std::optional<int> waitForEnd(std::chrono::seconds patience = Patience) {
-        waitUntil(
-            [this] {
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                    status_ = status;
-                }
-                return status_.has_value();
-            },
-            patience);
+        waitUntil([this] { return ended(); }, patience);
         return status_;
     }
 
@@ -145,12 +145,13 @@ protected:
         return output;
     }
 
-    // The X window id of the program's window once it is shown; empty if it never is.
+    // The X window id of the program's window once it is shown; empty if it never is (or the
+    // program ended first).
     std::string shownWindow() const {
         std::string window;
         waitUntil([&] {
             window = xdo("search --name '^Quovera ver. 1.0$'");
-            return !window.empty();
+            return !window.empty() || program->ended();
         });
         return window.substr(0, window.find('\n'));
     }

@@ -59,6 +59,42 @@ TEST(LogTextOf, FindsTheTableTextOfALine) {
     }
 }
 
+// A line that two texts give is shown by the one that says more of it, wherever the table has it.
+TEST(LogTextOf, TakesTheTextThatSaysMostOfALineTwoTextsGive) {
+    const struct {
+        const char* name;
+        std::string line;
+        std::string pattern;
+        Arguments arguments;
+        std::string alsoGivenBy;
+    } cases[] = {
+        {"a drive whose name ends as a port tried does",
+         "nelze cist z disku /media/x/ZALOHA ...",
+         "nelze cist z disku %1",
+         {"/media/x/ZALOHA ..."},
+         "%1 ..."},
+        {"the start of a recording", "zaznam jede ...", "zaznam jede ...", {}, "%1 ..."},
+        {"a port held by a program known",
+         "chyba - port drzi jiny program (/run/lock/LCK..ttyS0, proces 77)",
+         "chyba - port drzi jiny program (%1, proces %2)",
+         {"/run/lock/LCK..ttyS0", "77"},
+         "chyba - port drzi jiny program (%1)"},
+        {"a port named as the program's start-up says",
+         "       port nastaven na COM1 ...",
+         "       port nastaven na %1",
+         {"COM1 ..."},
+         "%1 ..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(argumentsIn(c.alsoGivenBy, c.line).has_value()) << "two texts give the line";
+        std::optional<LogText> text = logTextOf(c.line);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(text->pattern, c.pattern);
+        EXPECT_EQ(text->arguments, c.arguments);
+    }
+}
+
 // The lines that the Qt-free code makes are all in the table, so each is shown translated.
 TEST(LogTextOf, HasEveryLineTheQtFreeCodeWrites) {
     std::vector<std::string> lines = {std::string(DeviceLostMessage),

@@ -69,4 +69,22 @@ TEST(ArgumentsIn, FindsWhatFillsThePlaces) {
     }
 }
 
+TEST(LiteralLength, CountsTheTextButNotThePlaces) {
+    const struct {
+        const char* name;
+        const char* pattern;
+        std::size_t length;
+    } cases[] = {
+        {"no place", "zaznam jede ...", 15},
+        {"only a place", "%1", 0},
+        {"a place and its text", "%1 ...", 4},
+        {"two places", "port %1 (group %2)", 14},
+        {"a percent sign that is no place", "100% %1", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(literalLength(c.pattern), c.length);
+    }
+}
+
 }  // namespace

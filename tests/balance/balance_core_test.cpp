@@ -401,13 +401,15 @@ TEST(DampedValue, StartsFromTheMeanOfTheFirstReadings) {
         {"no value for the time constant, then the mean",
          0.3,
          {100, 300, 200, 600, 600},
-         {std::nullopt, std::nullopt, std::nullopt, 300,
-          300 + (600 - 300) * (1 - std::exp(-1 / 3.0))}},
+         // the mean of the first four; a tenth of a second later a third of a time constant
+         // toward 600: 300 + 300 * (1 - e^(-1/3))
+         {std::nullopt, std::nullopt, std::nullopt, 300, 385.0406068278632}},
         {"at most half a second",
          2,
          {100, 300, 200, 600, 0, 200, 500},
-         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1400 / 6.0,
-          1400 / 6.0 + (500 - 1400 / 6.0) * (1 - std::exp(-0.05))}},
+         // the mean of the first six (1400 / 6), then 0.05 of a time constant toward 500
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 233.3333333333333,
+          246.33882013314295}},
         {"undamped passes every value at once", 0, {100, 300}, {100, 300}},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <chrono>
 
 BalanceViewFixture::BalanceViewFixture() {
     sim::Options quiet;
@@ -24,7 +25,8 @@ std::string BalanceViewFixture::sentence(int left, int right, int rpm) {
 }
 
 void BalanceViewFixture::stream(int left, int right, int milliseconds) {
-    for (int spent = 0; spent < milliseconds; spent += 20) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < until) {
         instrument->sendRaw(sentence(left, right));
         QTest::qWait(20);
     }

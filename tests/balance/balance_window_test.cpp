@@ -557,8 +557,12 @@ TEST_F(BalanceWindowTest, SettledAfterASteadyStreamNotDuringARamp) {
             view->settledMark->text().isEmpty() == view->model().frame().settled;
     });
     bool settledDuringRamp = false;
-    for (int i = 0; i < 150; ++i) {  // 3 s, 75 Pa a second
-        instrument->sendRaw(sentence(51000 + 15 * i / 10, 51000));
+    // 3 s, 75 Pa a second by the clock, however often the sentences go out.
+    const auto rampStart = std::chrono::steady_clock::now();
+    for (auto spent = std::chrono::milliseconds(0); spent < std::chrono::seconds(3);
+         spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now() - rampStart)) {
+        instrument->sendRaw(sentence(51000 + static_cast<int>(75 * spent.count() / 1000), 51000));
         QTest::qWait(20);
         settledDuringRamp |= !view->settledMark->text().isEmpty();
     }

@@ -48,6 +48,7 @@ protected:
 };
 
 TEST_F(HoldTest, ClicksAndKeysDuringASilentCalibrationAreDiscarded) {
+    ScopedCalibrationReplyWait shorter(1500);  // a hold of 4.5 s
     std::atomic<bool> queuedDuringHold{false};
     const QPoint centre = calibrationButtonCentre();
     // The impatient user: once "$CA" has gone out, three more clicks and three presses of Space
@@ -62,7 +63,7 @@ TEST_F(HoldTest, ClicksAndKeysDuringASilentCalibrationAreDiscarded) {
         }
         queuedDuringHold = calibrations() == 1;
     });
-    QTest::mouseClick(form->Tl_kalibrace_nuly, Qt::LeftButton);  // about 18 s
+    QTest::mouseClick(form->Tl_kalibrace_nuly, Qt::LeftButton);  // held by the calibration
     impatient.join();
     ASSERT_TRUE(queuedDuringHold);
     ASSERT_TRUE(form->Tl_kalibrace_nuly->hasFocus()) << "Space goes to the button";

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "link/commands.h"
 #include "link/receive_worker.h"
 #include "tests/support/window_fixture.h"
 
@@ -184,15 +185,23 @@ TEST_F(CommandsTest, ReadWindowFromASilentInstrumentFailsAfterAboutTwoSeconds) {
     EXPECT_EQ(lastLog(), "chyba - prumerovaci okno se nepodarilo precist");
 }
 
-TEST_F(CommandsTest, CalibrationOfASilentInstrumentGivesUpAfterAbout18Seconds) {
+// Three waits of 6 s: a silent instrument's calibration gives up after about 18 s.
+TEST(CalibrationReplyWait, IsSixSecondsForEachOfTheThreeLines) {
+    EXPECT_EQ(CalibrationReplyWaitMs, 6000);
+    EXPECT_EQ(ReplyAttempts, 3);
+}
+
+// The same with a shorter wait for each line.
+TEST_F(CommandsTest, CalibrationOfASilentInstrumentGivesUpAfterThreeReplyWaits) {
+    ScopedCalibrationReplyWait shorter(1000);
     sim::Options silent;
     silent.silent = true;
     startWith(silent);
     auto start = Clock::now();
     QTest::mouseClick(form->Tl_kalibrace_nuly, Qt::LeftButton);
     double seconds = secondsSince(start);
-    EXPECT_GT(seconds, 17.5);
-    EXPECT_LT(seconds, 40.0);
+    EXPECT_GT(seconds, 2.9);
+    EXPECT_LT(seconds, 25.0);
     EXPECT_EQ(lastLog(), "chyba - kalibrace nuly neprobehla");
 }
 

@@ -275,9 +275,12 @@ TEST_F(FaultsTest, GarbageAtFullSpeedRecordsNothing) {
     sim::InstrumentSim& device = placeInstrument("COM2", garbage);
     startWindow();
     startRecording();
-    QTest::qWait(3000);
+    // Ten thousand lines are about half a megabyte, several times what a pty holds: most of them
+    // have gone through the program while it recorded.
+    const uint64_t before = device.junkLinesSent();
+    ASSERT_TRUE(waitFor([&] { return device.junkLinesSent() >= before + 10000; }, 60000));
     QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
-    EXPECT_GT(device.sentencesSent() + device.received().size(), 0u);
+    EXPECT_EQ(device.sentencesSent(), 0u);
     EXPECT_EQ(readFileBytes(workDir / "QVzaznam.txt"), "#\r\n" + Header);
     EXPECT_TRUE(readOutsBlank());
 }
@@ -301,9 +304,7 @@ TEST_F(FaultsTest, EndlessBytesWithoutCrLfHoldNothingForEver) {
 
 TEST_F(FaultsTest, AFullDiskIsReportedOnceAndTheProgramGoesOn) {
     TinyDisk disk(32 * 1024);
-    if (!disk.failure().empty()) {
-        GTEST_SKIP() << "no tiny disk to fill (" << disk.failure() << "); CI runs this as root";
-    }
+    QUOVERA_REQUIRE_TINY_DISK(disk);
     placeInstrument("COM2", rate(500));
     startWindow();
     std::string path = (disk.path() / "zaznam.txt").string();

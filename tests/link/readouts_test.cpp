@@ -381,8 +381,11 @@ TEST_F(ReadoutsTest, AssistiveToolsHearOfChangesAtMostTwiceASecondAndOfTheLastOn
     // Qt's offscreen platform has no accessibility bridge to receive the events; the read-out
     // says each time it sends one.
     std::vector<QString> toldForLeft;
-    QObject::connect(form->St_tlak_l, &TReadout::announced,
-                     [&toldForLeft](const QString& text) { toldForLeft.push_back(text); });
+    std::vector<std::chrono::steady_clock::time_point> toldAt;
+    QObject::connect(form->St_tlak_l, &TReadout::announced, [&](const QString& text) {
+        toldForLeft.push_back(text);
+        toldAt.push_back(std::chrono::steady_clock::now());
+    });
     const auto streamFor = std::chrono::milliseconds(2000);
     const auto start = std::chrono::steady_clock::now();
     int left = 1000;
@@ -393,12 +396,16 @@ TEST_F(ReadoutsTest, AssistiveToolsHearOfChangesAtMostTwiceASecondAndOfTheLastOn
     }
     const std::string last = std::to_string(left - 1) + " Pa";
     ASSERT_TRUE(waitFor([&] { return form->St_tlak_l->text().toStdString() == last; }, 5000));
-    QTest::qWait(700);  // the last change is told once the interval is up
-    ASSERT_FALSE(toldForLeft.empty());
+    EXPECT_TRUE(waitFor([&] {
+        return !toldForLeft.empty() && toldForLeft.back().toStdString() == last;
+    })) << "the last text is told once the interval is up";
     EXPECT_GE(left - 1000, 50) << "many changes were made";
-    // 2 s of changes, and the one after the end: at most one each 500 ms, and one at the start.
-    EXPECT_LE(toldForLeft.size(), 6u);
-    EXPECT_EQ(toldForLeft.back().toStdString(), last) << "the last text is told";
+    ASSERT_GE(toldForLeft.size(), 2u);
+    // At most one each 500 ms (a coarse timer may end up to 5 % early).
+    for (std::size_t i = 1; i < toldAt.size(); ++i) {
+        EXPECT_GE(toldAt[i] - toldAt[i - 1], std::chrono::milliseconds(475))
+            << toldForLeft[i].toStdString();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
+#include <sys/syscall.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -10,6 +17,7 @@
 #include "link/receive_worker.h"
 #include "link/sentence.h"
 #include "tests/support/sim_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -18,6 +26,39 @@ using Clock = std::chrono::steady_clock;
 
 const std::string Good = "$ZWQVY,  1000,      ,  1250,      , 25.3,12.6,  850";
 const std::string BadField = "$ZWQVY,  10x0,      ,  1250,      , 25.3,12.6,  850";
+
+// The ids of this process's threads.
+std::set<std::string> threadIds() {
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ids.insert(entry.path().filename().string());
+    }
+    return ids;
+}
+
+// The one thread that was not there before, or empty.
+std::string newThread(const std::set<std::string>& before) {
+    std::set<std::string> now = threadIds();
+    std::vector<std::string> added;
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                        std::back_inserter(added));
+    return added.size() == 1 ? added.front() : std::string();
+}
+
+// Whether the thread is blocked in poll(), as the worker is while it waits inside a receive.
+bool waitsInPoll(const std::string& thread) {
+    std::ifstream syscall("/proc/self/task/" + thread + "/syscall");
+    long number = -1;
+    if (!(syscall >> number)) {
+        return false;  // "running"
+    }
+#ifdef SYS_poll
+    if (number == SYS_poll) {
+        return true;
+    }
+#endif
+    return number == SYS_ppoll;
+}
 
 // The test's own thread plays the user-interface thread: it runs the handed-over calls.
 class ReceiveWorkerTest : public ::testing::Test {
@@ -121,10 +162,15 @@ TEST_F(ReceiveWorkerTest, AStopRunsThePendingCallsAndDoesNotDeadlock) {
 }
 
 TEST_F(ReceiveWorkerTest, ASentenceArrivingAfterTheStopRequestIsStillHandedOver) {
+    const std::set<std::string> threadsBefore = threadIds();
     Tvlakno_com worker(link, handOver, calls, "COM4");
-    std::this_thread::sleep_for(100ms);  // the worker is inside its receive
+    std::string workerThread;
+    ASSERT_TRUE(waitUntil([&] {
+        workerThread = newThread(threadsBefore);
+        return !workerThread.empty() && waitsInPoll(workerThread);
+    })) << "the worker never waited inside its receive";
     std::thread late([this] {
-        std::this_thread::sleep_for(150ms);
+        handOver.synchronize([] {});  // runs once the stop has been asked for
         instrument.sim->sendRaw(Good + "\r\n");
     });
     worker.stop();

@@ -13,6 +13,7 @@
 #include "link/link_messages.h"
 #include "link/port_lock_text.h"
 #include "link/serial_link.h"
+#include "tests/support/failing_calls.h"
 #include "tests/support/lock_contents.h"
 #include "tests/support/sim_fixture.h"
 
@@ -244,6 +245,21 @@ TEST(SerialLinkLockFile, IsTakenAtTheOpenInTheUsualFormAndRemovedAtTheClose) {
         EXPECT_EQ(readFileBytes(lockFileOf(instrument)), lockFileContent(getpid()));
     }
     EXPECT_FALSE(fs::exists(lockFileOf(instrument)));
+}
+
+TEST(SerialLinkOpen, APortThatRefusesTheInstrumentsLineIsClosedAgainWithTheReason) {
+    SimulatedInstrument instrument("COM3", quiet());
+    TBlockSerial link;
+    {
+        FailingCalls refusing(instrument.sim->devicePath(), FailingCalls::LineSettings);
+        EXPECT_EQ(openInstrumentLine(link, "COM3"), std::nullopt) << "no message but for rights";
+    }
+    EXPECT_EQ(link.lastError(), SerialConfigFailed);
+    EXPECT_FALSE(link.isOpen()) << "a port on other settings would pass for the instrument's";
+    EXPECT_FALSE(fs::exists(lockFileOf(instrument))) << "the port is free for the next open";
+    EXPECT_EQ(openInstrumentLine(link, "COM3"), std::nullopt);
+    EXPECT_EQ(link.lastError(), SerialOk) << "once the line can be set";
+    EXPECT_TRUE(link.isOpen());
 }
 
 TEST(SerialLinkLockFile, APortLockedByARunningProcessCannotBeOpened) {

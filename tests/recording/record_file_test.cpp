@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "app/io_error.h"
 #include "recording/record_file.h"
+#include "tests/support/failing_calls.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tiny_disk.h"
 
@@ -88,9 +90,7 @@ TEST(RecordWriter, OnlyARegularFileIsTakenAndTheOpenNeverWaits) {
 
 TEST(RecordWriter, AFullDiskReportsTheErrorAndLeavesOnlyWholeLines) {
     TinyDisk disk(16 * 1024);
-    if (!disk.failure().empty()) {
-        GTEST_SKIP() << "no tiny disk to fill (" << disk.failure() << "); CI runs this as root";
-    }
+    QUOVERA_REQUIRE_TINY_DISK(disk);
     auto file = RecordWriter::create((disk.path() / "zaznam.txt").string());
     ASSERT_TRUE(file);
     int failures = 0;
@@ -109,6 +109,51 @@ TEST(RecordWriter, AFullDiskReportsTheErrorAndLeavesOnlyWholeLines) {
     EXPECT_EQ(bytes.size() % Line.size(), 0u) << "the file ends with a whole line";
     for (std::size_t at = 0; at < bytes.size(); at += Line.size()) {
         ASSERT_EQ(bytes.compare(at, Line.size(), Line), 0) << "line at byte " << at;
+    }
+}
+
+// Writes lines until the disk is full; the error of the write that failed.
+int fillWithLines(RecordWriter& file) {
+    for (int i = 0; i < 2000; ++i) {
+        try {
+            file.write(Line);
+        } catch (const IoError& error) {
+            return error.code();
+        }
+    }
+    return 0;
+}
+
+TEST(RecordWriter, APartialLineThatCannotBeCutAwayFailsTheLaterWritesAndTheClose) {
+    struct Case {
+        const char* what;
+        bool cutFailsAtTheClose;
+    };
+    for (const Case& c : {Case{"the cut fails to the end", true},
+                          Case{"the cut works again by the close", false}}) {
+        SCOPED_TRACE(c.what);
+        TinyDisk disk(16 * 1024);
+        QUOVERA_REQUIRE_TINY_DISK(disk);
+        const std::filesystem::path path = disk.path() / "zaznam.txt";
+        auto file = RecordWriter::create(path.string());
+        ASSERT_TRUE(file);
+        std::optional<FailingCalls> badDisk(std::in_place, disk.path(), FailingCalls::Truncate);
+        ASSERT_EQ(fillWithLines(*file), ENOSPC) << "the write's own error is told";
+        ASSERT_NE(readFileBytes(path).size() % Line.size(), 0u) << "the disk is full mid-line";
+        try {
+            file->write(Line);
+            ADD_FAILURE() << "a line was taken after a partial one";
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.code(), EIO) << "the cut's error";
+        }
+        if (c.cutFailsAtTheClose) {
+            EXPECT_THROW(file->close(), IoError);
+        } else {
+            badDisk.reset();
+            EXPECT_NO_THROW(file->close());
+        }
+        EXPECT_EQ(readFileBytes(path).size() % Line.size() == 0, !c.cutFailsAtTheClose)
+            << "a close without an error leaves whole lines";
     }
 }
 

@@ -13,6 +13,7 @@
 #include "recording/confirmation_panels.h"
 #include "recording/recorder.h"
 #include "recording/tick.h"
+#include "tests/support/failing_calls.h"
 #include "tests/support/platform_input.h"
 #include "tests/support/sentences.h"
 #include "tests/support/tiny_disk.h"
@@ -334,6 +335,33 @@ TEST_F(RecorderTest, AnUnusableNameIsReportedAndChangesNoControl) {
     close(reader);
 }
 
+TEST_F(RecorderTest, AStopWhoseCloseFailsTellsItAndStillRestoresTheWindow) {
+    startWithWindow(250);
+    dismissErrorBoxes();
+    answerWhenShown(form->Panel2, form->Tl_ano1);
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    expectRecording(true);
+    sendAndShow(1000);
+    const qsizetype linesBefore = logLines().size();
+    const std::size_t sentBefore = instrument->received().size();
+    {
+        FailingCalls badDisk(workDir.path(),
+                             FailingCalls::DataSync);  // the data cannot be brought to the disk
+        QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    }
+    expectRecording(false);
+    EXPECT_EQ(logLines().mid(linesBefore),
+              QStringList({"chyba - zaznam nelze zapsat do souboru (I/O error 5: "
+                           "Input/output error)",
+                           "zaznam zastaven", "prumerovaci okno nastaveno na 250(*10)"}));
+    EXPECT_EQ(errorBoxText, "");
+    EXPECT_EQ(form->Ed_pn->text(), "2500");
+    EXPECT_EQ(sentSince(sentBefore), "$PN250") << "the instrument has its own window back";
+    sendAndShow(2000);
+    EXPECT_EQ(recordFile(), "#\r\n" + Header + "0\t1000\t1250\t-250\t850\t25.3\t12.6\r\n")
+        << "nothing is recorded after the stop";
+}
+
 // Fills the disk to its last byte with a file of its own; removing that file frees the space.
 void fillUp(const std::filesystem::path& filler) {
     int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -347,9 +375,7 @@ void fillUp(const std::filesystem::path& filler) {
 
 TEST_F(RecorderTest, AHeadingThatCannotBeWrittenLeavesEverythingAsBeforeTheStart) {
     TinyDisk disk(16 * 1024);
-    if (!disk.failure().empty()) {
-        GTEST_SKIP() << "no tiny disk to fill (" << disk.failure() << "); CI runs this as root";
-    }
+    QUOVERA_REQUIRE_TINY_DISK(disk);
     startWithWindow(25);
     dismissErrorBoxes();
     form->Ed_pozn->setText("pokus");

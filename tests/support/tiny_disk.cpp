@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 TinyDisk::TinyDisk(std::size_t bytes) {
     if (geteuid() != 0) {
@@ -34,4 +35,10 @@ TinyDisk::~TinyDisk() {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);
     }
+}
+
+bool tinyDiskMustBeThere() {
+    const char* ci = std::getenv("CI");
+    const bool onCi = ci != nullptr && *ci != '\0' && std::string_view(ci) != "false";
+    return onCi && geteuid() == 0;
 }

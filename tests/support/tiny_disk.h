@@ -2,6 +2,8 @@
 // A tiny tmpfs, to fill a disk on purpose. Needs root (as in CI). It is mounted under /run,
 // which the drive list leaves out, so that tests of the drive list running meanwhile do not
 // see it come and go.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -21,3 +23,20 @@ private:
     std::string failure_;
     bool mounted_ = false;
 };
+
+// Whether a tiny disk must be there: on CI (the environment's CI is set, and not to "false"),
+// which runs the tests as root, when they do run as root.
+bool tinyDiskMustBeThere();
+
+// Ends the test when the disk is not there: as a failure where it must be, else as a skip that
+// says why (ctest lists it as not run).
+#define QUOVERA_REQUIRE_TINY_DISK(disk)                                                    \
+    do {                                                                                   \
+        if (!(disk).failure().empty()) {                                                   \
+            if (tinyDiskMustBeThere()) {                                                   \
+                FAIL() << "no tiny disk to fill on CI as root: " << (disk).failure();      \
+            }                                                                              \
+            GTEST_SKIP() << "no tiny disk to fill (" << (disk).failure()                   \
+                         << "): a full disk is tested only as root, as CI runs the tests"; \
+        }                                                                                  \
+    } while (false)

@@ -22,10 +22,12 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
     if (xvfb.empty()) {
         throw std::runtime_error("Xvfb is missing: run scripts/setup");
     }
-    server_ =
-        std::make_unique<ChildProcess>(std::vector<std::string>{xvfb, "-displayfd", "1", "-screen",
-                                                                "0", screen, "-nolisten", "tcp"},
-                                       environmentWith({}));
+    // -noreset: a server that resets when its last client leaves drops a client that connects
+    // meanwhile, as the program does right after the probe below has left.
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", screen, "-nolisten",
+                                 "tcp", "-noreset"},
+        environmentWith({}));
     std::optional<std::string> number = server_->readLine(std::chrono::seconds(60));
     if (!number || number->empty()) {
         throw std::runtime_error("Xvfb gave no display number");

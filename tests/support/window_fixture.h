@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/TForm1.h"
+#include "link/commands_ui.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,4 +35,17 @@ public:
     std::unique_ptr<ScopedWorkingDirectory> inWorkDir;
     std::unique_ptr<TForm1> form;
     QString errorBoxText;
+};
+
+// The calibration waits so long for each reply line while this lives.
+class ScopedCalibrationReplyWait {
+public:
+    explicit ScopedCalibrationReplyWait(int ms)
+        : saved_(std::exchange(CalibrationReplyWaitMs, ms)) {}
+    ~ScopedCalibrationReplyWait() { CalibrationReplyWaitMs = saved_; }
+    ScopedCalibrationReplyWait(const ScopedCalibrationReplyWait&) = delete;
+    ScopedCalibrationReplyWait& operator=(const ScopedCalibrationReplyWait&) = delete;
+
+private:
+    int saved_;
 };

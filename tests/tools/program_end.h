@@ -2,6 +2,7 @@
 // The program's end of a simulator's line, for the simulator's tests.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,6 +33,11 @@ public:
     ProgramEnd& operator=(const ProgramEnd&) = delete;
 
     int fd() const { return fd_; }
+    // Bytes that have arrived and wait to be read.
+    int unreadBytes() const {
+        int count = 0;
+        return ioctl(fd_, FIONREAD, &count) == 0 ? count : 0;
+    }
     void send(const std::string& bytes) {
         ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }

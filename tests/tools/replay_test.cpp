@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 #include "tests/tools/program_end.h"
 #include "tools/instrument_sim.h"
 
@@ -82,11 +83,16 @@ TEST(InstrumentSimReplay, KeepsEveryLineWhenTheProgramReadsLate) {
         lefts.push_back(left);
     }
     instrument.startReplay(replayOfLefts(lefts, 0));  // far more than the pty holds
-    std::this_thread::sleep_for(300ms);
+    // The program begins to read once the line's read buffer (4 KiB on Linux) is about full.
+    ASSERT_TRUE(waitUntil([&] { return program.unreadBytes() >= 4000; }))
+        << program.unreadBytes() << " bytes wait";
     for (int left : lefts) {
         ASSERT_EQ(program.readLine(), sentenceFor(left));
     }
-    EXPECT_EQ(instrument.sentencesSent(), lefts.size());
+    // The simulator counts a sentence once its write has returned, which may be after the
+    // program has read it.
+    EXPECT_TRUE(waitUntil([&] { return instrument.sentencesSent() == lefts.size(); }))
+        << instrument.sentencesSent();
 }
 
 // ---- quovera-sim run as a process ----
