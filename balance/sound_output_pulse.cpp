@@ -90,9 +90,10 @@ public:
                 }
                 continue;
             }
-            if (pa_stream_write(stream_, samples.data(), count * sizeof(int16_t), nullptr, 0,
-                                seek_) < 0) {
-                reason = lastError();
+            int written = pa_stream_write(stream_, samples.data(), count * sizeof(int16_t), nullptr,
+                                          0, seek_);
+            if (written < 0) {
+                reason = pa_strerror(-written);
                 return false;
             }
             seek_ = PA_SEEK_RELATIVE;

@@ -17,6 +17,10 @@
 #include <pulse/def.h>
 #include <pulse/error.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "tests/balance/failing_pulse.h"
 #include "tests/support/pulse_server.h"
 #endif
 #include "tests/support/sink_recording.h"
@@ -263,6 +267,29 @@ TEST_F(SoundServer, AServerThatDoesNotAnswerInTimeIsToldSo) {
     ASSERT_TRUE(reports.waitFor(failed));
     EXPECT_EQ(sound.failure(), timedOut) << "a write";
     EXPECT_FALSE(sound.running());
+}
+
+// A call of the library that fails is told: by its name and the system's reason when it makes
+// nothing, in PulseAudio's words when the stream refuses the samples.
+TEST_F(SoundServer, ACallOfTheLibraryThatFailsIsTold) {
+    struct Case {
+        FailingPulse::Call call;
+        std::string told;
+    } cases[] = {
+        {FailingPulse::MainLoop, std::string("pa_mainloop_new: ") + std::strerror(ENOMEM)},
+        {FailingPulse::Context, std::string("pa_context_new: ") + std::strerror(ENOMEM)},
+        {FailingPulse::StreamWrite, pa_strerror(PA_ERR_BADSTATE)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        FailingPulse failing(c.call);
+        sound.start();
+        show(shown(-1000), 0.1);  // a beep to write
+        ASSERT_TRUE(reports.waitFor([&] { return !sound.failure().empty(); }));
+        EXPECT_EQ(sound.failure(), std::string(NoSoundOutputText) + ": " + c.told);
+        EXPECT_FALSE(sound.running());
+    }
+    ASSERT_TRUE(start()) << "with the library whole again";
 }
 #endif
 
