@@ -11,6 +11,7 @@
 
 #include "balance/sound/balance_sound.h"
 #include "bench/harness.h"
+#include "tests/balance/sound/sound_reports.h"
 #include "tests/support/pulse_server.h"
 
 namespace bench {
@@ -47,9 +48,14 @@ struct Case {
 // Hands the sound a frame at the line's rate for the span and prints what the process and the
 // server used meanwhile.
 void measure(const Case& c, double seconds, const PulseServer& server) {
-    BalanceSound sound;
-    if (c.started && !sound.start()) {
-        throw std::runtime_error(sound.failure());
+    SoundReports reports;
+    BalanceSound sound(reports.callback());
+    if (c.started) {
+        sound.start();
+        reports.waitFor([&] { return sound.running() || !sound.failure().empty(); });
+        if (!sound.running()) {
+            throw std::runtime_error(sound.failure());
+        }
     }
     auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / LineRate));

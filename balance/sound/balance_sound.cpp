@@ -3,9 +3,41 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "balance/sound/sound_output.h"
 #include "balance/sound/tone_generator.h"
+
+// What the caller and the writer share, under the mutex. It outlives the BalanceSound while the
+// writer finishes.
+struct SoundShared {
+    std::mutex mutex;
+    std::condition_variable mailCame;
+    // The caller's: the frames' cue and signals, taken before each block.
+    SoundCue cue;
+    bool chime = false;
+    bool readingsStopped = false;
+    double volume = BalanceSound::DefaultVolume;
+    bool changed = true;
+    // The caller's orders.
+    bool on = false;          // started, not stopped since
+    bool startAsked = false;  // a start the writer has not taken yet
+    bool probeAsked = false;
+    bool ended = false;  // the BalanceSound is gone
+    // The writer's.
+    bool open = false;
+    std::string failure;
+    std::function<void()> changedCallback;
+
+    void tellChanged() const {
+        if (changedCallback) {
+            changedCallback();
+        }
+    }
+};
 
 namespace {
 
@@ -19,151 +51,232 @@ void toSamples(std::span<const float> levels, std::span<int16_t> samples) {
     }
 }
 
+// Opens the output when asked, writes block after block while anything sounds (while nothing
+// does, it waits for the next change instead, and the output, given nothing, is silent), and
+// fades out and closes the output when stopped.
+class SoundWriter {
+public:
+    explicit SoundWriter(std::shared_ptr<SoundShared> shared) : shared_(std::move(shared)) {}
+
+    void run() {
+        for (;;) {
+            std::unique_lock lock(shared_->mutex);
+            shared_->mailCame.wait(lock, [&] { return due(); });
+            if (output_) {
+                takeMail();
+                lock.unlock();
+                play();
+            } else if (shared_->ended) {
+                return;
+            } else if (shared_->probeAsked) {
+                shared_->probeAsked = false;
+                lock.unlock();
+                probe();
+            } else {
+                shared_->startAsked = false;
+                lock.unlock();
+                open();
+            }
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool wanted() const { return shared_->on && !shared_->ended; }
+
+    bool due() const {
+        const SoundShared& s = *shared_;
+        if (!output_) {
+            return s.ended || s.probeAsked || (s.on && s.startAsked);
+        }
+        return !wanted() || s.changed || s.probeAsked || s.startAsked || !generator_.silent();
+    }
+
+    // Under the lock, with the output open.
+    void takeMail() {
+        SoundShared& s = *shared_;
+        if (s.probeAsked || s.startAsked) {
+            s.probeAsked = false;
+            s.startAsked = false;
+            s.tellChanged();  // the output is there
+        }
+        stopping_ = !wanted();
+        if (stopping_) {
+            generator_.setCue({});
+        } else if (s.changed) {
+            generator_.setVolume(s.volume);
+            generator_.setCue(s.cue);
+            if (s.chime) {
+                generator_.chime();
+            }
+            if (s.readingsStopped) {
+                generator_.signalReadingsStopped();
+            }
+            s.chime = false;
+            s.readingsStopped = false;
+            s.changed = false;
+        }
+    }
+
+    void probe() {
+        std::string reason;
+        bool available = SoundOutput::open(reason) != nullptr;
+        std::lock_guard lock(shared_->mutex);
+        shared_->failure = available ? "" : noOutputText(reason);
+        shared_->tellChanged();
+    }
+
+    void open() {
+        std::string reason;
+        std::unique_ptr<SoundOutput> output = SoundOutput::open(reason);
+        std::lock_guard lock(shared_->mutex);
+        if (!output) {
+            shared_->failure = noOutputText(reason);
+        } else {
+            output_ = std::move(output);
+            paused_ = false;
+            shared_->open = true;
+            shared_->failure.clear();
+        }
+        shared_->tellChanged();
+    }
+
+    void close(const std::string& failure) {
+        output_.reset();
+        std::lock_guard lock(shared_->mutex);
+        shared_->open = false;
+        if (!failure.empty()) {
+            shared_->failure = noOutputText(failure);
+        }
+        shared_->tellChanged();
+    }
+
+    void play() {
+        // Surely played out by then.
+        constexpr auto BufferPlayed = std::chrono::milliseconds(2 * SoundOutput::BufferMs);
+        if (generator_.silent()) {
+            if (stopping_) {
+                output_->drain();
+                close("");
+            } else if (!paused_) {
+                paused_ = true;
+                pausedAt_ = Clock::now();
+            }
+            return;
+        }
+        if (paused_ && Clock::now() - pausedAt_ >= BufferPlayed) {
+            output_->restart();
+        }
+        paused_ = false;
+        generator_.generate(levels_);
+        toSamples(levels_, samples_);
+        std::string reason;
+        if (!output_->write(samples_, reason)) {
+            close(reason);
+        }
+    }
+
+    std::shared_ptr<SoundShared> shared_;
+    std::unique_ptr<SoundOutput> output_;
+    ToneGenerator generator_{SoundOutput::SampleRate};
+    std::vector<float> levels_ = std::vector<float>(SoundOutput::BlockSamples);
+    std::vector<int16_t> samples_ = std::vector<int16_t>(SoundOutput::BlockSamples);
+    bool stopping_ = false;
+    bool paused_ = false;
+    Clock::time_point pausedAt_;
+};
+
 }  // namespace
 
+BalanceSound::BalanceSound(std::function<void()> changed)
+    : shared_(std::make_shared<SoundShared>()) {
+    shared_->changedCallback = std::move(changed);
+    // The writer may be waiting for the server when the sound is destroyed: nobody waits for it.
+    std::thread([shared = shared_] { SoundWriter(shared).run(); }).detach();
+}
+
 BalanceSound::~BalanceSound() {
-    stop();
-}
-
-std::optional<std::string> BalanceSound::missingOutput() {
-    std::string reason;
-    if (SoundOutput::open(reason)) {
-        return std::nullopt;
-    }
-    return noOutputText(reason);
-}
-
-bool BalanceSound::start() {
-    if (running()) {
+    order([](SoundShared& s) {
+        s.ended = true;
+        s.changedCallback = nullptr;
         return true;
-    }
-    stop();
-    std::string reason;
-    std::unique_ptr<SoundOutput> output = SoundOutput::open(reason);
-    std::lock_guard lock(mutex_);
-    if (!output) {
-        failed_ = true;
-        failure_ = noOutputText(reason);
-        return false;
-    }
-    failed_ = false;
-    failure_.clear();
-    // The signals of the frames before the start are past.
-    mail_.chime = false;
-    mail_.readingsStopped = false;
-    mail_.changed = true;
-    mail_.stop = false;
-    writer_ = std::thread(&BalanceSound::write, this, std::move(output));
-    return true;
+    });
+}
+
+void BalanceSound::probe() {
+    order([](SoundShared& s) {
+        s.probeAsked = true;
+        s.failure.clear();
+        return true;
+    });
+}
+
+void BalanceSound::start() {
+    order([](SoundShared& s) {
+        if (s.on && s.open) {
+            return false;
+        }
+        s.on = true;
+        s.startAsked = true;
+        s.failure.clear();
+        // The signals of the frames before the start are past.
+        s.chime = false;
+        s.readingsStopped = false;
+        s.changed = true;
+        return true;
+    });
 }
 
 void BalanceSound::stop() {
-    if (!writer_.joinable()) {
-        return;
-    }
-    {
-        std::lock_guard lock(mutex_);
-        mail_.stop = true;
-    }
-    mailCame_.notify_one();
-    writer_.join();
+    order([](SoundShared& s) {
+        s.on = false;
+        return s.open;
+    });
 }
 
 bool BalanceSound::running() const {
-    std::lock_guard lock(mutex_);
-    return writer_.joinable() && !failed_;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->on && shared_->open;
 }
 
 std::string BalanceSound::failure() const {
-    std::lock_guard lock(mutex_);
-    return failure_;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->failure;
 }
 
 void BalanceSound::setVolume(double volume) {
-    {
-        std::lock_guard lock(mutex_);
-        if (mail_.volume == volume) {
-            return;
+    order([volume](SoundShared& s) {
+        if (s.volume == volume) {
+            return false;
         }
-        mail_.volume = volume;
-        mail_.changed = true;
-    }
-    mailCame_.notify_one();
+        s.volume = volume;
+        s.changed = true;
+        return s.open;
+    });
 }
 
 void BalanceSound::update(const SoundInput& input) {
     SoundStep step = tracker_.update(input);
+    order([&step](SoundShared& s) {
+        if (step.cue == s.cue && !step.chime && !step.readingsStopped) {
+            return false;
+        }
+        s.cue = step.cue;
+        s.chime = s.chime || step.chime;
+        s.readingsStopped = s.readingsStopped || step.readingsStopped;
+        s.changed = true;
+        return s.open;  // a closed output takes no cue: the writer sleeps on
+    });
+}
+
+void BalanceSound::order(const std::function<bool(SoundShared&)>& change) {
+    bool writerLooks = false;
     {
-        std::lock_guard lock(mutex_);
-        if (step.cue == mail_.cue && !step.chime && !step.readingsStopped) {
-            return;
-        }
-        mail_.cue = step.cue;
-        mail_.chime = mail_.chime || step.chime;
-        mail_.readingsStopped = mail_.readingsStopped || step.readingsStopped;
-        mail_.changed = true;
+        std::lock_guard lock(shared_->mutex);
+        writerLooks = change(*shared_);
     }
-    mailCame_.notify_one();
-}
-
-void BalanceSound::fail(const std::string& reason) {
-    std::lock_guard lock(mutex_);
-    failed_ = true;
-    failure_ = noOutputText(reason);
-}
-
-// Writes block after block while anything sounds; while nothing does, it waits for the next
-// change instead, and the output, given nothing, is silent.
-void BalanceSound::write(std::unique_ptr<SoundOutput> output) {
-    using Clock = std::chrono::steady_clock;
-    // Surely played out by then.
-    constexpr auto BufferPlayed = std::chrono::milliseconds(2 * SoundOutput::BufferMs);
-    ToneGenerator generator(SoundOutput::SampleRate);
-    std::vector<float> levels(SoundOutput::BlockSamples);
-    std::vector<int16_t> samples(SoundOutput::BlockSamples);
-    bool paused = false;
-    Clock::time_point pausedAt;
-    bool stopping = false;
-    while (!(stopping && generator.silent())) {
-        {
-            std::unique_lock lock(mutex_);
-            mailCame_.wait(lock,
-                           [&] { return mail_.stop || mail_.changed || !generator.silent(); });
-            if (mail_.stop) {
-                stopping = true;
-                generator.setCue({});
-            } else if (mail_.changed) {
-                generator.setVolume(mail_.volume);
-                generator.setCue(mail_.cue);
-                if (mail_.chime) {
-                    generator.chime();
-                }
-                if (mail_.readingsStopped) {
-                    generator.signalReadingsStopped();
-                }
-                mail_.chime = false;
-                mail_.readingsStopped = false;
-                mail_.changed = false;
-            }
-        }
-        if (generator.silent()) {
-            if (!paused) {
-                paused = true;
-                pausedAt = Clock::now();
-            }
-            continue;
-        }
-        if (paused && Clock::now() - pausedAt >= BufferPlayed) {
-            output->restart();
-        }
-        paused = false;
-        generator.generate(levels);
-        toSamples(levels, samples);
-        std::string reason;
-        if (!output->write(samples, reason)) {
-            fail(reason);
-            return;
-        }
+    if (writerLooks) {
+        shared_->mailCame.notify_one();
     }
-    output->drain();
 }

@@ -1,42 +1,44 @@
 #pragma once
 // The balance view's sound: the cue of each frame, turned into samples on a writer thread of its
-// own, which the system's output paces through its short buffer. The caller's thread only hands
-// over the cue; it never waits for the output (but for the open and the close).
-#include <condition_variable>
+// own, which the system's output paces through its short buffer. The caller's thread never waits
+// for the output nor for the system's sound server: the probe, the open and the close are the
+// writer's too, and it tells what came of them through the callback it was given.
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 
 #include "balance/sound/sound_cue.h"
-#include "balance/sound/sound_output.h"
 #include "common/translatable.h"
 
-// The start of the texts of missingOutput() and failure(), before the system's reason.
+// The start of the texts of failure(), before the system's reason.
 inline constexpr char NoSoundOutputText[] =
     QUOVERA_TRANSLATABLE("BalanceView", "Zvukový výstup není k dispozici");
+
+struct SoundShared;
 
 class BalanceSound {
 public:
     static constexpr double DefaultVolume = 0.5;
 
-    BalanceSound() = default;
-    // Stops the sound.
+    // changed is called on the writer thread whenever running() or failure() may have changed
+    // (an output opened, closed or failed, a probe answered). It must not wait for the caller's
+    // thread; it is not called once the destructor has begun.
+    explicit BalanceSound(std::function<void()> changed = {});
+    // Stops the sound; the writer fades it out and closes the output on its own after.
     ~BalanceSound();
     BalanceSound(const BalanceSound&) = delete;
     BalanceSound& operator=(const BalanceSound&) = delete;
 
-    // Why the system has no sound output to offer, as a text for the user; none when it has one.
-    static std::optional<std::string> missingOutput();
-
-    // Opens the output and starts the writer; false, with failure(), when there is no output.
-    bool start();
-    // Fades out what sounds, lets the output play its buffer out, closes it and ends the writer.
+    // Finds out whether the system has a sound output to offer: failure() then says why not.
+    void probe();
+    // Opens the output and sounds the frames' cue; failure() says why when there is no output.
+    void start();
+    // Fades out what sounds, lets the output play its buffer out and closes it.
     void stop();
-    // Started, and the output has not failed since.
+    // Started, the output open, and it has not failed since.
     bool running() const;
-    // Why the output could not be opened or has failed, as a text for the user; empty otherwise.
+    // Why the system has no output to offer, or the output failed, as a text for the user; empty
+    // otherwise, also while a probe or a start is under way.
     std::string failure() const;
 
     // 0 to 1; DefaultVolume until set.
@@ -47,24 +49,10 @@ public:
     void update(const SoundInput& input);
 
 private:
-    // What the caller hands the writer, taken before each block.
-    struct Mail {
-        SoundCue cue;
-        bool chime = false;
-        bool readingsStopped = false;
-        double volume = DefaultVolume;
-        bool changed = true;
-        bool stop = false;
-    };
-
-    void write(std::unique_ptr<SoundOutput> output);
-    void fail(const std::string& reason);
+    // Changes what the caller and the writer share; change tells whether the writer should look
+    // at it now.
+    void order(const std::function<bool(SoundShared&)>& change);
 
     SoundCueTracker tracker_;  // the caller's thread only
-    std::thread writer_;
-    mutable std::mutex mutex_;
-    std::condition_variable mailCame_;
-    Mail mail_;
-    bool failed_ = false;
-    std::string failure_;
+    std::shared_ptr<SoundShared> shared_;
 };

@@ -2,10 +2,18 @@
 // The system's sound output: one mono stream of 16-bit samples to the default device, with a short
 // buffer. PulseAudio on Linux (PipeWire's PulseAudio service serves it the same), waveOut on
 // Windows. Used by one thread at a time.
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+
+#include "common/translatable.h"
+
+// The reason when the system's sound server (or device) has not answered within the patience.
+inline constexpr char SoundTimedOutText[] =
+    QUOVERA_TRANSLATABLE("BalanceView", "zvukový systém neodpověděl včas");
 
 class SoundOutput {
 public:
@@ -16,7 +24,12 @@ public:
     static constexpr int BlockMs = 10;
     static constexpr int BlockSamples = SampleRate / 1000 * BlockMs;
 
-    // The default output, or null with the system's reason in reason.
+    // How long the open, a write and the drain wait for the system to answer or to take samples
+    // before they give up with SoundTimedOutText. Tests change it.
+    static std::chrono::milliseconds patience() { return std::chrono::milliseconds(patienceMs_); }
+    static void setPatience(std::chrono::milliseconds patience) { patienceMs_ = patience.count(); }
+
+    // The default output, or null with the system's reason in reason. Waits for the system.
     static std::unique_ptr<SoundOutput> open(std::string& reason);
     virtual ~SoundOutput() = default;
 
@@ -29,4 +42,7 @@ public:
     // next. (PulseAudio counts the time a stream ran dry as played, and would skip as much of what
     // comes next.)
     virtual void restart() = 0;
+
+private:
+    static inline std::atomic<int64_t> patienceMs_{2000};
 };

@@ -5,36 +5,56 @@
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "balance/sound/sound_output.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr uint32_t BytesPerMs = SoundOutput::SampleRate / 1000 * sizeof(int16_t);
-// A write gives up when the server has taken nothing for this long.
-constexpr auto StallLimit = std::chrono::seconds(2);
+
+// A call of the library that failed, with the reason of the C library (the main loop's poll, a
+// pipe, memory).
+std::string callFailed(const char* call) {
+    return std::string(call) + ": " + std::strerror(errno);
+}
 
 class PulseOutput : public SoundOutput {
 public:
-    PulseOutput() : loop_(pa_mainloop_new()) {
-        context_ = pa_context_new(pa_mainloop_get_api(loop_), "Quovera");
-    }
-
     ~PulseOutput() override {
         if (stream_ != nullptr) {
             pa_stream_disconnect(stream_);
             pa_stream_unref(stream_);
         }
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
-        pa_mainloop_free(loop_);
+        if (context_ != nullptr) {
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+        }
+        if (loop_ != nullptr) {
+            pa_mainloop_free(loop_);
+        }
     }
 
     bool open(std::string& reason) {
-        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
-            !waitUntilReady()) {
+        loop_ = pa_mainloop_new();
+        if (loop_ == nullptr) {
+            reason = callFailed("pa_mainloop_new");
+            return false;
+        }
+        context_ = pa_context_new(pa_mainloop_get_api(loop_), "Quovera");
+        if (context_ == nullptr) {
+            reason = callFailed("pa_context_new");
+            return false;
+        }
+        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
             reason = lastError();
+            return false;
+        }
+        if (!waitUntilReady(reason)) {
             return false;
         }
         const pa_sample_spec format{PA_SAMPLE_S16LE, SampleRate, 1};
@@ -48,16 +68,15 @@ public:
                                     Default};
         if (stream_ == nullptr ||
             pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr,
-                                       nullptr) < 0 ||
-            !waitUntilReady()) {
+                                       nullptr) < 0) {
             reason = lastError();
             return false;
         }
-        return true;
+        return waitUntilReady(reason);
     }
 
     bool write(std::span<const int16_t> samples, std::string& reason) override {
-        auto giveUp = std::chrono::steady_clock::now() + StallLimit;
+        auto giveUp = Clock::now() + patience();
         while (!samples.empty()) {
             std::size_t writable = pa_stream_writable_size(stream_);
             if (writable == static_cast<std::size_t>(-1) || !running()) {
@@ -66,27 +85,35 @@ public:
             }
             std::size_t count = std::min(writable / sizeof(int16_t), samples.size());
             if (count == 0) {
-                if (std::chrono::steady_clock::now() > giveUp || !iterate(giveUp)) {
-                    reason = pa_strerror(PA_ERR_TIMEOUT);
+                if (!iterate(giveUp, reason)) {
                     return false;
                 }
                 continue;
             }
-            pa_stream_write(stream_, samples.data(), count * sizeof(int16_t), nullptr, 0, seek_);
+            int written = pa_stream_write(stream_, samples.data(), count * sizeof(int16_t), nullptr,
+                                          0, seek_);
+            if (written < 0) {
+                reason = pa_strerror(-written);
+                return false;
+            }
             seek_ = PA_SEEK_RELATIVE;
             samples = samples.subspan(count);
-            giveUp = std::chrono::steady_clock::now() + StallLimit;
+            giveUp = Clock::now() + patience();
         }
         // Sends what was written now, rather than when the server next asks for more.
-        pa_mainloop_iterate(loop_, 0, nullptr);
+        if (pa_mainloop_iterate(loop_, 0, nullptr) < 0) {
+            reason = callFailed("pa_mainloop_iterate");
+            return false;
+        }
         return true;
     }
 
     void drain() override {
         pa_operation* draining = pa_stream_drain(stream_, nullptr, nullptr);
-        auto giveUp = std::chrono::steady_clock::now() + StallLimit;
+        auto giveUp = Clock::now() + patience();
+        std::string reason;
         while (draining != nullptr && pa_operation_get_state(draining) == PA_OPERATION_RUNNING &&
-               running() && iterate(giveUp)) {
+               running() && iterate(giveUp, reason)) {
         }
         if (draining != nullptr) {
             pa_operation_unref(draining);
@@ -104,39 +131,44 @@ private:
     }
 
     // Runs the loop until the context, and the stream once there is one, are ready.
-    bool waitUntilReady() {
-        auto giveUp = std::chrono::steady_clock::now() + StallLimit;
+    bool waitUntilReady(std::string& reason) {
+        auto giveUp = Clock::now() + patience();
         for (;;) {
             pa_context_state_t context = pa_context_get_state(context_);
-            if (!PA_CONTEXT_IS_GOOD(context)) {
-                return false;
-            }
             pa_stream_state_t stream = stream_ ? pa_stream_get_state(stream_) : PA_STREAM_READY;
-            if (!PA_STREAM_IS_GOOD(stream)) {
+            if (!PA_CONTEXT_IS_GOOD(context) || !PA_STREAM_IS_GOOD(stream)) {
+                reason = lastError();
                 return false;
             }
             if (context == PA_CONTEXT_READY && stream == PA_STREAM_READY) {
                 return true;
             }
-            if (!iterate(giveUp)) {
+            if (!iterate(giveUp, reason)) {
                 return false;
             }
         }
     }
 
-    // Waits for the server, at most until giveUp, and handles what it sent.
-    bool iterate(std::chrono::steady_clock::time_point giveUp) {
-        auto left = std::chrono::duration_cast<std::chrono::microseconds>(
-            giveUp - std::chrono::steady_clock::now());
-        return left.count() > 0 &&
-               pa_mainloop_prepare(loop_, static_cast<int>(left.count())) >= 0 &&
-               pa_mainloop_poll(loop_) >= 0 && pa_mainloop_dispatch(loop_) >= 0;
+    // Waits for the server, at most until giveUp, and handles what it sent; false with the
+    // reason when the time is up or the loop has failed.
+    bool iterate(Clock::time_point giveUp, std::string& reason) {
+        auto left = std::chrono::duration_cast<std::chrono::microseconds>(giveUp - Clock::now());
+        if (left.count() <= 0) {
+            reason = SoundTimedOutText;
+            return false;
+        }
+        if (pa_mainloop_prepare(loop_, static_cast<int>(left.count())) < 0 ||
+            pa_mainloop_poll(loop_) < 0 || pa_mainloop_dispatch(loop_) < 0) {
+            reason = callFailed("pa_mainloop_poll");
+            return false;
+        }
+        return true;
     }
 
     std::string lastError() const { return pa_strerror(pa_context_errno(context_)); }
 
-    pa_mainloop* loop_;
-    pa_context* context_;
+    pa_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_seek_mode_t seek_ = PA_SEEK_RELATIVE;
 };

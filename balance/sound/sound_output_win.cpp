@@ -26,8 +26,6 @@ class WaveOutput : public SoundOutput {
 public:
     // Together the buffers hold BufferMs.
     static constexpr int Buffers = BufferMs / BlockMs;
-    // A write gives up when the device has not played a buffer for this long.
-    static constexpr ULONGLONG StallMs = 2000;
 
     WaveOutput(HWAVEOUT device, HANDLE done) : device_(device), done_(done) {
         for (std::vector<int16_t>& data : data_) {
@@ -68,9 +66,9 @@ public:
 
 private:
     // The device signals the event each time it is done with a buffer. False when it has not
-    // been done with this one for StallMs.
+    // been done with this one for the patience.
     bool waitUntilPlayed(const WAVEHDR& header) {
-        ULONGLONG giveUp = GetTickCount64() + StallMs;
+        ULONGLONG giveUp = GetTickCount64() + static_cast<ULONGLONG>(patience().count());
         while ((header.dwFlags & WHDR_INQUEUE) != 0) {
             if (GetTickCount64() > giveUp) {
                 return false;
@@ -84,7 +82,7 @@ private:
         WAVEHDR& header = headers_[next_];
         std::vector<int16_t>& data = data_[next_];
         if (!waitUntilPlayed(header)) {
-            reason = errorText(MMSYSERR_ERROR);
+            reason = SoundTimedOutText;
             return false;
         }
         waveOutUnprepareHeader(device_, &header, sizeof header);

@@ -4,6 +4,9 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 #include "balance/sound/balance_sound.h"
 
@@ -11,6 +14,25 @@ QString balanceSettingsPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/quovera/balance.ini");
 }
+
+namespace {
+
+// Writes the values into the file at once. A file that cannot be written is told on stderr, as
+// the settings file is when nobody is there to answer; the view goes on with what it has.
+void store(std::initializer_list<std::pair<const char*, QVariant>> values) {
+    QSettings settings(balanceSettingsPath(), QSettings::IniFormat);
+    for (const auto& [key, value] : values) {
+        settings.setValue(key, value);
+    }
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        std::fprintf(
+            stderr, "quovera: %s: %s\n", balanceSettingsPath().toLocal8Bit().constData(),
+            settings.status() == QSettings::AccessError ? "cannot be written" : "not an INI file");
+    }
+}
+
+}  // namespace
 
 BalanceSettings loadBalanceSettings() {
     QSettings settings(balanceSettingsPath(), QSettings::IniFormat);
@@ -26,14 +48,13 @@ BalanceSettings loadBalanceSettings() {
 }
 
 void saveBalanceSettings(const BalanceSettings& chosen) {
-    QSettings settings(balanceSettingsPath(), QSettings::IniFormat);
-    settings.setValue("damping", chosen.dampingSeconds);
-    settings.setValue("span", chosen.spanSeconds);
-    settings.setValue("unit", QString::fromUtf8(unitName(chosen.unit).data(),
-                                                static_cast<int>(unitName(chosen.unit).size())));
-    settings.setValue("tolerance", chosen.tolerancePascals);
-    settings.setValue("settle", chosen.settleSeconds);
-    settings.setValue("rpm", chosen.showRpm);
+    store({{"damping", chosen.dampingSeconds},
+           {"span", chosen.spanSeconds},
+           {"unit", QString::fromUtf8(unitName(chosen.unit).data(),
+                                      static_cast<int>(unitName(chosen.unit).size()))},
+           {"tolerance", chosen.tolerancePascals},
+           {"settle", chosen.settleSeconds},
+           {"rpm", chosen.showRpm}});
 }
 
 QByteArray loadBalanceGeometry() {
@@ -41,7 +62,7 @@ QByteArray loadBalanceGeometry() {
 }
 
 void saveBalanceGeometry(const QByteArray& geometry) {
-    QSettings(balanceSettingsPath(), QSettings::IniFormat).setValue("geometry", geometry);
+    store({{"geometry", geometry}});
 }
 
 bool loadBalanceViewOpen() {
@@ -49,7 +70,7 @@ bool loadBalanceViewOpen() {
 }
 
 void saveBalanceViewOpen(bool open) {
-    QSettings(balanceSettingsPath(), QSettings::IniFormat).setValue("open", open);
+    store({{"open", open}});
 }
 
 bool loadBalanceSoundOn() {
@@ -57,7 +78,7 @@ bool loadBalanceSoundOn() {
 }
 
 void saveBalanceSoundOn(bool on) {
-    QSettings(balanceSettingsPath(), QSettings::IniFormat).setValue("sound", on);
+    store({{"sound", on}});
 }
 
 double loadBalanceVolume() {
@@ -69,5 +90,5 @@ double loadBalanceVolume() {
 }
 
 void saveBalanceVolume(double volume) {
-    QSettings(balanceSettingsPath(), QSettings::IniFormat).setValue("volume", volume);
+    store({{"volume", volume}});
 }

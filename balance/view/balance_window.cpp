@@ -20,6 +20,7 @@
 
 #include "balance/model/balance_text.h"
 #include "balance/model/units.h"
+#include "balance/sound/sound_output.h"
 #include "balance/view/balance_settings.h"
 #include "common/ui/announcement.h"
 
@@ -47,13 +48,17 @@ QString viewText(const char* text) {
     return QCoreApplication::translate("BalanceView", text);
 }
 
-// Why there is no sound, its first words in the language set; the reason is the system's.
+// Why there is no sound, in the language set: the program's own words, and the reason as the
+// system gives it, or the program's when the system did not answer.
 QString soundTrouble(const std::string& text) {
-    std::string_view start = NoSoundOutputText;
+    std::string start = std::string(NoSoundOutputText) + ": ";
     if (!text.starts_with(start)) {
         return QString::fromStdString(text);
     }
-    return viewText(NoSoundOutputText) + QString::fromStdString(text.substr(start.size()));
+    std::string reason = text.substr(start.size());
+    return viewText(NoSoundOutputText) + QStringLiteral(": ") +
+           (reason == SoundTimedOutText ? viewText(SoundTimedOutText)
+                                        : QString::fromStdString(reason));
 }
 
 BalanceWords translatedWords() {
@@ -162,6 +167,7 @@ BalanceWindow::~BalanceWindow() {
     if (isVisible()) {
         saveBalanceGeometry(saveGeometry());
     }
+    saveVolume();
     if (RegisteredReadingObserver == this) {
         RegisteredReadingObserver = nullptr;
     }
@@ -386,6 +392,7 @@ void BalanceWindow::createControls() {
     connect(pauseButton, &QPushButton::toggled, this, &BalanceWindow::togglePaused);
     connect(soundBox, &QCheckBox::toggled, this, &BalanceWindow::toggleSound);
     connect(volume, &QSlider::valueChanged, this, &BalanceWindow::chooseVolume);
+    connect(volume, &QSlider::sliderReleased, this, &BalanceWindow::saveVolume);
 }
 
 void BalanceWindow::createSoundControls() {
@@ -411,6 +418,9 @@ void BalanceWindow::takeKeysFromEveryControl() {
 bool BalanceWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && actOnKey(static_cast<const QKeyEvent&>(*event))) {
         return true;
+    }
+    if (watched == volume && event->type() == QEvent::FocusOut) {
+        saveVolume();  // the steps of the keys, or of the wheel, are over
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -535,33 +545,47 @@ void BalanceWindow::togglePaused(bool paused) {
 }
 
 // The sound is off until asked for, unless it was on when the view was last left; without an
-// output the box says why.
+// output the box says why, as soon as the sound's writer has found out.
 void BalanceWindow::offerSound() {
     {
         QSignalBlocker block(volume);
         volume->setValue(static_cast<int>(std::lround(loadBalanceVolume() * 100)));
     }
     sound_.setVolume(volume->value() / 100.0);
-    if (std::optional<std::string> missing = BalanceSound::missingOutput()) {
-        soundBox->setEnabled(false);
-        soundBox->setToolTip(soundTrouble(*missing));
-        return;
-    }
     soundBox->setChecked(loadBalanceSoundOn());
+    if (!soundBox->isChecked()) {
+        sound_.probe();  // a start finds out as well
+    }
 }
 
 void BalanceWindow::toggleSound(bool on) {
     saveBalanceSoundOn(on);
-    if (!on) {
+    if (on) {
+        sound_.start();
+    } else {
         sound_.stop();
-    } else if (!sound_.start()) {
-        soundFailed();
     }
 }
 
+// The volume is heard at once and stored when the choice is over: the slider let go, the
+// focus gone or the window closed.
 void BalanceWindow::chooseVolume(int percent) {
     sound_.setVolume(percent / 100.0);
-    saveBalanceVolume(percent / 100.0);
+    volumeUnsaved_ = true;
+}
+
+void BalanceWindow::saveVolume() {
+    if (volumeUnsaved_) {
+        saveBalanceVolume(volume->value() / 100.0);
+        volumeUnsaved_ = false;
+    }
+}
+
+// The sound's writer has opened, closed or lost the output, or found out whether there is one.
+void BalanceWindow::soundChanged() {
+    if (!sound_.failure().empty()) {
+        soundFailed();
+    }
 }
 
 // The output could not be opened or failed: the box says why. The choice stays as it was made.
@@ -579,9 +603,6 @@ void BalanceWindow::updateSound(const BalanceFrame& values) {
     bool audible = drawing() && values.reading != ReadingState::Starting;
     sound_.update({audible, values.hasReading(), values.difference, values.tolerance,
                    values.withinTolerance, values.settled});
-    if (soundBox->isChecked() && !sound_.running()) {
-        soundFailed();
-    }
 }
 
 void BalanceWindow::toggleFullScreen() {
@@ -642,6 +663,7 @@ void BalanceWindow::resizeEvent(QResizeEvent* event) {
 // later: an open in between makes a new one.
 void BalanceWindow::closeEvent(QCloseEvent* event) {
     saveBalanceGeometry(saveGeometry());
+    saveVolume();
     saveBalanceViewOpen(false);
     if (RegisteredReadingObserver == this) {
         RegisteredReadingObserver = nullptr;

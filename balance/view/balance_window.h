@@ -112,6 +112,8 @@ private:
     void offerSound();
     void toggleSound(bool on);
     void chooseVolume(int percent);
+    void saveVolume();
+    void soundChanged();
     void soundFailed();
     void updateSound(const BalanceFrame& values);
     bool drawing() const;
@@ -145,7 +147,11 @@ private:
     QCPGraph* rpmGraph_ = nullptr;
     QCPItemRect* toleranceBand_ = nullptr;
     BalanceWords words_;  // of the texts, in the language set
-    BalanceSound sound_;
+    bool volumeUnsaved_ = false;
+    // What the sound's writer tells is taken on this thread.
+    BalanceSound sound_{[this] {
+        QMetaObject::invokeMethod(this, &BalanceWindow::soundChanged, Qt::QueuedConnection);
+    }};
 };
 
 // Opens the balance view, or brings the open one forward. Without activate it is shown without

@@ -1,9 +1,11 @@
 #include "tests/support/pulse_server.h"
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -117,10 +119,25 @@ PulseServer::PulseServer(bool recorded) {
 }
 
 PulseServer::~PulseServer() {
+    resume();
     parec_.reset();
     silence_.reset();
     clients_.reset();
     server_.reset();
+}
+
+void PulseServer::pause() {
+    if (kill(pid(), SIGSTOP) != 0) {
+        throw std::runtime_error(std::string("the server could not be stopped: ") +
+                                 std::strerror(errno));
+    }
+    paused_ = true;
+}
+
+void PulseServer::resume() {
+    if (paused_ && kill(pid(), SIGCONT) == 0) {
+        paused_ = false;
+    }
 }
 
 std::string PulseServer::readLog() const {

@@ -42,6 +42,10 @@ public:
     PulseServer& operator=(const PulseServer&) = delete;
 
     pid_t pid() const { return server_->pid(); }
+    // Stops the server (SIGSTOP), as a server that hangs: its clients get no answer until it
+    // resumes (SIGCONT). A paused server resumes before it ends.
+    void pause();
+    void resume();
     std::filesystem::path recordingFile() const { return dir_ / "recording.raw"; }
 
 private:
@@ -53,4 +57,5 @@ private:
     std::optional<ScopedEnvironment> clients_;
     std::optional<ChildProcess> silence_;
     std::optional<ChildProcess> parec_;
+    bool paused_ = false;
 };

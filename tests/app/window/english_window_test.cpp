@@ -25,19 +25,11 @@
 #include "balance/view/balance_window.h"
 
 #include "app/translation.h"
+#include "tests/support/in_language.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
-
-// The language of the window made next; Czech again at the end.
-class InLanguage {
-public:
-    explicit InLanguage(const std::string& language) { setLanguage(language); }
-    ~InLanguage() { setLanguage("cs"); }
-    InLanguage(const InLanguage&) = delete;
-    InLanguage& operator=(const InLanguage&) = delete;
-};
 
 class EnglishWindowTest : public ::testing::Test, public WindowFixture {};
 

@@ -9,10 +9,18 @@
 #include "balance/sound/balance_sound.h"
 #include "balance/sound/tone_generator.h"
 #include "tests/balance/sound/sound_frames.h"
+#include "tests/balance/sound/sound_reports.h"
 #include "tests/balance/sound/sound_samples.h"
 #ifdef _WIN32
 #include "tests/support/pulse_server_wine.h"
 #else
+#include <pulse/def.h>
+#include <pulse/error.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "tests/balance/sound/failing_pulse.h"
 #include "tests/support/pulse_server.h"
 #endif
 #include "tests/support/sink_recording.h"
@@ -65,9 +73,17 @@ protected:
         return recording.samples(from + samplesOf(Lag), recording.count());
     }
 
+    // Starts the sound and waits until the writer has opened the output.
+    bool start() {
+        sound.start();
+        return reports.waitFor([&] { return sound.running() || !sound.failure().empty(); }) &&
+               sound.running();
+    }
+
     PulseServer server;
     SinkRecording recording{server.recordingFile()};
-    BalanceSound sound;
+    SoundReports reports;
+    BalanceSound sound{reports.callback()};
 };
 
 // Beeps a second, from the first onset to the last.
@@ -85,7 +101,7 @@ TEST_F(SoundServer, SilentUntilStartedAndAtVolumeZero) {
     EXPECT_EQ(largestSize(notStarted), 0.0f);
 
     sound.setVolume(0);
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     EXPECT_TRUE(sound.running());
     std::vector<float> volumeZero = playedFor(show(shown(3000), 0.6));
     ASSERT_GT(volumeZero.size(), samplesOf(0.3));
@@ -96,7 +112,7 @@ TEST_F(SoundServer, SilentUntilStartedAndAtVolumeZero) {
 }
 
 TEST_F(SoundServer, BeepsAtOnePitchWhenLIsHigherAndAtAnotherWhenPIs) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     struct Case {
         const char* name;
         double difference;
@@ -117,7 +133,7 @@ TEST_F(SoundServer, BeepsAtOnePitchWhenLIsHigherAndAtAnotherWhenPIs) {
 }
 
 TEST_F(SoundServer, QuickerBeepsAtOneKilopascalOutThanAtThree) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     double atThree = beepRate(beepsIn(playedFor(show(shown(3000), 3.5)), Rate));
     double atOne = beepRate(beepsIn(playedFor(show(shown(-1000), 2)), Rate));
     EXPECT_NEAR(atThree, beepsPerSecond(3000, FrameTolerance), 0.05 * atThree);
@@ -126,7 +142,7 @@ TEST_F(SoundServer, QuickerBeepsAtOneKilopascalOutThanAtThree) {
 }
 
 TEST_F(SoundServer, ASteadyToneWithinTheBand) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     std::vector<float> played = playedFor(show(shown(200, true), 1.5));
     ASSERT_GT(played.size(), samplesOf(1));
     EXPECT_NEAR(zeroCrossingFrequency(played, Rate), SteadyHz, SteadyHz * 0.002);
@@ -135,7 +151,7 @@ TEST_F(SoundServer, ASteadyToneWithinTheBand) {
 }
 
 TEST_F(SoundServer, SilentWhilePausedAndBeepingAgainAfter) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     ASSERT_GT(largestSize(playedFor(show(shown(-1000), 0.6))), 0.3f);
     std::vector<float> whilePaused = playedFor(show(paused(shown(-1000)), 1));
     ASSERT_GT(whilePaused.size(), samplesOf(0.6));
@@ -144,7 +160,7 @@ TEST_F(SoundServer, SilentWhilePausedAndBeepingAgainAfter) {
 }
 
 TEST_F(SoundServer, TwoLowBeepsWhenTheReadingsStopThenSilence) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     show(shown(200, true), 0.6);
     std::vector<float> played = playedSince(show(noReading(), 1.5));
     std::vector<Burst> beeps = beepsIn(played, Rate);
@@ -160,7 +176,7 @@ TEST_F(SoundServer, TwoLowBeepsWhenTheReadingsStopThenSilence) {
 }
 
 TEST_F(SoundServer, AChimeWhenTheSettledMarkAppears) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     show(shown(200, true), 0.6);
     std::vector<float> played = playedSince(show(shown(200, true, true), 1));
     std::vector<Burst> chime = beepsIn(played, Rate);
@@ -176,7 +192,7 @@ TEST_F(SoundServer, AChimeWhenTheSettledMarkAppears) {
 }
 
 TEST_F(SoundServer, AChangeIsHeardWithinATenthOfASecond) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     // The steady tone keeps the output's buffer full: the change comes behind all of it.
     show(shown(200, true), 0.5);
     std::size_t changed = recording.count();
@@ -188,7 +204,7 @@ TEST_F(SoundServer, AChangeIsHeardWithinATenthOfASecond) {
 }
 
 TEST_F(SoundServer, NoClickWhateverChangesAndWhenStopped) {
-    ASSERT_TRUE(sound.start());
+    ASSERT_TRUE(start());
     std::size_t from = recording.count();
     show(shown(3000), 0.3);
     show(shown(-900), 0.3);
@@ -214,19 +230,73 @@ TEST_F(SoundServer, NoClickWhateverChangesAndWhenStopped) {
 TEST(SoundWithoutServer, NoOutputAndTheReasonWhy) {
     TempDir dir;
     ScopedEnvironment clients(pulseClientVariables("unix:" + (dir / "none").string(), dir.path()));
-    std::optional<std::string> missing = BalanceSound::missingOutput();
-    ASSERT_TRUE(missing.has_value());
-    EXPECT_EQ(missing->rfind(NoSoundOutputText, 0), 0u) << *missing;
-    EXPECT_GT(missing->size(), std::string(NoSoundOutputText).size() + 2) << *missing;
-    BalanceSound sound;
-    EXPECT_FALSE(sound.start());
+    SoundReports reports;
+    BalanceSound sound(reports.callback());
+    auto failed = [&] { return !sound.failure().empty(); };
+    sound.probe();
+    ASSERT_TRUE(reports.waitFor(failed));
+    std::string missing = sound.failure();
+    EXPECT_EQ(missing,
+              std::string(NoSoundOutputText) + ": " + pa_strerror(PA_ERR_CONNECTIONREFUSED));
+    sound.start();
+    ASSERT_TRUE(reports.waitFor(failed));
     EXPECT_FALSE(sound.running());
-    EXPECT_EQ(sound.failure(), *missing);
+    EXPECT_EQ(sound.failure(), missing);
+}
+#endif
+
+#ifndef _WIN32
+// (Under wine the server is wine's driver's, which the test does not stop.)
+TEST_F(SoundServer, AServerThatDoesNotAnswerInTimeIsToldSo) {
+    ScopedSoundPatience brief(std::chrono::seconds(1));  // a busy machine's server answers sooner
+    server.pause();
+    auto failed = [&] { return !sound.failure().empty(); };
+    std::string timedOut = std::string(NoSoundOutputText) + ": " + SoundTimedOutText;
+    sound.probe();
+    ASSERT_TRUE(reports.waitFor(failed));
+    EXPECT_EQ(sound.failure(), timedOut) << "the probe";
+    sound.start();
+    ASSERT_TRUE(reports.waitFor(failed));
+    EXPECT_EQ(sound.failure(), timedOut) << "the open";
+    EXPECT_FALSE(sound.running());
+    server.resume();
+    ASSERT_TRUE(start());
+    show(shown(-1000), 0.3);
+    server.pause();
+    show(shown(-1000), 0.3);  // a beep to write
+    ASSERT_TRUE(reports.waitFor(failed));
+    EXPECT_EQ(sound.failure(), timedOut) << "a write";
+    EXPECT_FALSE(sound.running());
+}
+
+// A call of the library that fails is told: by its name and the system's reason when it makes
+// nothing, in PulseAudio's words when the stream refuses the samples.
+TEST_F(SoundServer, ACallOfTheLibraryThatFailsIsTold) {
+    struct Case {
+        FailingPulse::Call call;
+        std::string told;
+    } cases[] = {
+        {FailingPulse::MainLoop, std::string("pa_mainloop_new: ") + std::strerror(ENOMEM)},
+        {FailingPulse::Context, std::string("pa_context_new: ") + std::strerror(ENOMEM)},
+        {FailingPulse::StreamWrite, pa_strerror(PA_ERR_BADSTATE)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        FailingPulse failing(c.call);
+        sound.start();
+        show(shown(-1000), 0.1);  // a beep to write
+        ASSERT_TRUE(reports.waitFor([&] { return !sound.failure().empty(); }));
+        EXPECT_EQ(sound.failure(), std::string(NoSoundOutputText) + ": " + c.told);
+        EXPECT_FALSE(sound.running());
+    }
+    ASSERT_TRUE(start()) << "with the library whole again";
 }
 #endif
 
 TEST_F(SoundServer, AnOutputWhenTheServerRuns) {
-    EXPECT_EQ(BalanceSound::missingOutput(), std::nullopt);
+    uint64_t before = reports.count();
+    sound.probe();
+    ASSERT_TRUE(reports.waitFor([&] { return reports.count() > before; }));
     EXPECT_EQ(sound.failure(), "");
 }
 

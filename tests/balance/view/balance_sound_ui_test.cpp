@@ -2,9 +2,12 @@
 // instrument's sentences, keys and clicks, and a PulseAudio server of the test's own whose null
 // sink is recorded from its monitor; what it played is checked on the samples.
 #include <gtest/gtest.h>
+#include <pulse/def.h>
+#include <pulse/error.h>
 #include <signal.h>
 
 #include <QPointer>
+#include <chrono>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -13,8 +16,10 @@
 #include "balance/sound/balance_sound.h"
 #include "balance/sound/tone_generator.h"
 #include "balance/view/balance_settings.h"
+#include "tests/balance/sound/sound_reports.h"
 #include "tests/balance/sound/sound_samples.h"
 #include "tests/balance/view/balance_view_fixture.h"
+#include "tests/support/in_language.h"
 #include "tests/support/pulse_server.h"
 #include "tests/support/sink_recording.h"
 
@@ -282,10 +287,71 @@ TEST_F(BalanceSoundTest, AServerThatGoesAwayDisablesTheBoxAndSaysWhy) {
     }
     EXPECT_FALSE(view->soundBox->isEnabled());
     EXPECT_FALSE(view->soundBox->isChecked());
-    EXPECT_TRUE(view->soundBox->toolTip().startsWith(QString::fromUtf8(NoSoundOutputText)))
-        << view->soundBox->toolTip().toStdString();
+    EXPECT_EQ(view->soundBox->toolTip().toStdString(),
+              std::string(NoSoundOutputText) + ": " + pa_strerror(PA_ERR_CONNECTIONTERMINATED));
     EXPECT_TRUE(loadBalanceSoundOn()) << "the choice stays as it was made";
     EXPECT_TRUE(showsDigits(view, "-3.00 kPa")) << "the view goes on";
+}
+
+// A sound server that stops answering holds none of the view's calls: the opening's probe, the
+// start by Z, the stop, the close wait for it on the sound's writer alone. The writer here waits as
+// long as the server is stopped; so every call that returns returned while it was.
+TEST_F(BalanceSoundTest, AServerThatStopsAnsweringHoldsNeitherTheViewNorItsKeys) {
+    ScopedSoundPatience patient(std::chrono::hours(1));
+    server.pause();
+    BalanceWindow* view = openLoud();  // its probe waits for the server
+    for (int press = 0; press < 3; ++press) {
+        pressZ();  // on, off, on: the open waits for the server
+    }
+    ASSERT_TRUE(view->soundBox->isChecked());
+    stream(PHigher.left, PHigher.right, 300);
+    EXPECT_TRUE(showsDigits(view, "-3.00 kPa")) << "the view goes on";
+    EXPECT_TRUE(view->soundBox->isEnabled()) << view->soundBox->toolTip().toStdString();
+    server.resume();
+    EXPECT_GT(largestSize(playedWhileStreaming(PHigher, 1500)), 0.3f) << "then the sound comes";
+
+    server.pause();
+    pressZ();  // the fading out waits for the server
+    QPointer<BalanceWindow> closed = view;
+    view->close();
+    ASSERT_TRUE(waitFor([&] { return closed.isNull(); }));
+    server.resume();
+}
+
+// A server that does not answer in time is told so, in the language set, and the sound is back
+// with the next opening of the view once the server answers again.
+TEST_F(BalanceSoundTest, AServerThatDoesNotAnswerInTimeIsToldInTheToolTip) {
+    ScopedSoundPatience brief(std::chrono::seconds(1));  // a busy machine's server answers sooner
+    struct Case {
+        const char* language;
+        const char* told;
+    } cases[] = {
+        {"cs", "Zvukový výstup není k dispozici: zvukový systém neodpověděl včas"},
+        {"en", "No sound output available: the sound system did not answer in time"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        form.reset();
+        InLanguage language(c.language);
+        startWindow();
+        saveBalanceSoundOn(true);
+        BalanceWindow* view = openLoud();
+        ASSERT_TRUE(view->soundBox->isChecked());
+        EXPECT_GT(largestSize(playedWhileStreaming(PHigher, 800)), 0.3f);
+        server.pause();
+        for (int i = 0; i < 100 && view->soundBox->isEnabled(); ++i) {
+            stream(PHigher.left, PHigher.right, 100);  // beeps to write
+        }
+        EXPECT_FALSE(view->soundBox->isEnabled());
+        EXPECT_FALSE(view->soundBox->isChecked());
+        EXPECT_EQ(view->soundBox->toolTip(), QString::fromUtf8(c.told));
+        server.resume();
+    }
+    form.reset();
+    startWindow();
+    BalanceWindow* view = openUndamped();
+    ASSERT_TRUE(view->soundBox->isChecked()) << "as it was chosen";
+    EXPECT_GT(largestSize(playedWhileStreaming(PHigher, 800)), 0.3f);
 }
 
 // As on a machine without a sound server: PulseAudio's clients pointed at a socket that is not.
@@ -300,12 +366,10 @@ TEST_F(BalanceWithoutSoundTest, TheBoxIsDisabledAndSaysWhyAndNothingElseChanges)
     saveBalanceSoundOn(true);  // as when it was on at the last close
     BalanceWindow* view = openUndamped();
     ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(view->soundBox->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return !view->soundBox->isEnabled(); }));
     EXPECT_FALSE(view->soundBox->isChecked());
-    QString why = view->soundBox->toolTip();
-    EXPECT_TRUE(why.startsWith(QString::fromUtf8(NoSoundOutputText) + QStringLiteral(": ")))
-        << why.toStdString();
-    EXPECT_GT(why.size(), QString::fromUtf8(NoSoundOutputText).size() + 2) << "and the reason";
+    EXPECT_EQ(view->soundBox->toolTip().toStdString(),
+              std::string(NoSoundOutputText) + ": " + pa_strerror(PA_ERR_CONNECTIONREFUSED));
     ASSERT_TRUE(activate(view));
     pressZ();
     EXPECT_FALSE(view->soundBox->isChecked());
