@@ -81,6 +81,9 @@ check_metainfo() {
 
 check_man_page() {
     local page="$prefix/share/man/man1/quovera.1" rendered
+    # Read as in a UTF-8 locale, whatever the caller's: in the C locale man formats for ASCII, which
+    # has no ž, ů or ě, and troff warns of each.
+    local -x LC_ALL=C.UTF-8
     silent groff -man -Tutf8 -ww -z "$page"
     rendered="$(MANWIDTH=80 man --warnings -l "$page" 2>"$work/warnings")"
     [ ! -s "$work/warnings" ] || fail "man -l: $(cat "$work/warnings")"
