@@ -82,7 +82,9 @@ print("held", flush=True)
 sys.stdin.read()' "$lock"
 }
 holder_in="${HOLDER[1]}"
-read -r -t 60 -u "${HOLDER[0]}" ready && [ "$ready" = held ] || fail "the lock was not taken"
+if ! read -r -t 60 -u "${HOLDER[0]}" ready || [ "$ready" != held ]; then
+    fail "the lock was not taken"
+fi
 release() { exec {holder_in}>&-; }
 
 # Starts setup; its output is read from the descriptor setup_out.
