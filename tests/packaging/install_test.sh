@@ -53,7 +53,9 @@ share/metainfo/cz.quovera.quovera.metainfo.xml"
     done
     [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/quovera" --version)" = "quovera $version" ] ||
         fail "the installed quovera --version"
-    "$prefix/bin/quovera-sim" --help | grep -q '^usage: quovera-sim' || fail "quovera-sim --help"
+    # grep reads to the end: grep -q would leave at the first match, and the writer's SIGPIPE would
+    # fail the pipeline.
+    "$prefix/bin/quovera-sim" --help | grep '^usage: quovera-sim' >/dev/null || fail "quovera-sim --help"
 }
 
 desktop_key() {  # of the entry itself, not of its actions
@@ -99,11 +101,11 @@ check_man_page() {
     for words in balance.ini --balance "Vyvážení a průběh"; do
         grep -qF -- "$words" <<<"$view" || fail "the balance view does not tell $words"
     done
-    sed -n '/^THE SIMULATOR$/,/^[A-Z]/p' <<<"$rendered" | grep -q -- '--replay' ||
+    sed -n '/^THE SIMULATOR$/,/^[A-Z]/p' <<<"$rendered" | grep -- '--replay' >/dev/null ||
         fail "the simulator's --replay is not told"
     grep -q "Quovera $version" <<<"$rendered" || fail "the page does not name version $version"
     for name in quovera-home quovera-sim; do
-        MANWIDTH=80 man -M "$prefix/share/man" "$name" 2>&1 | grep -q '^THE SIMULATOR$' ||
+        MANWIDTH=80 man -M "$prefix/share/man" "$name" 2>&1 | grep '^THE SIMULATOR$' >/dev/null ||
             fail "man $name does not show the page"
     done
 }
