@@ -99,7 +99,7 @@ setup_status() {
     echo "$status"
 }
 apt_calls() { cat "$work/apt-calls" 2>/dev/null || true; }
-waiting="setup: waiting up to 600 s for another package manager: $lock is held by process" \
+waiting="setup: waiting up to 600 s for another package manager: $lock is held by process"
 waiting+=" $HOLDER_PID (python3)"
 
 case "$case" in
@@ -140,7 +140,8 @@ gives-up)
     write_status socat
     output="$(QUOVERA_APT_LOCK_WAIT=1 "$setup" 2>&1 {holder_in}>&-)" && fail "setup went on: $output"
     expected="${waiting/600 s/1 s}
-setup: gave up after 1 s: $lock is held by process $HOLDER_PID (python3); run scripts/setup again once it has finished"
+setup: gave up after 1 s: $lock is held by process $HOLDER_PID (python3); run scripts/setup again"
+    expected+=" once it has finished"
     [ "$output" = "$expected" ] || fail "setup said: $output"
     [ -z "$(apt_calls)" ] || fail "apt-get ran: $(apt_calls)"
     ;;
