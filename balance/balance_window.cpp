@@ -711,7 +711,6 @@ int BalanceWindow::digitsForWidth(int windowWidth, const QString& widest) const 
     return std::max(12, static_cast<int>((windowWidth - 2 * SideRoom) * 100 / advance));
 }
 
-// The least width at which the digits of the least height fit; the controls may need more.
 // The sign, the state, and the wider of the cause of no data and the settled mark, which share the
 // room beside the state, with the spaces between them and the window's margins.
 int BalanceWindow::stateLineWidth() const {
@@ -722,6 +721,7 @@ int BalanceWindow::stateLineWidth() const {
            std::max(noReadingCause->width(), settledMark->width()) + margins.right();
 }
 
+// The least width at which the digits of the least height fit; the controls may need more.
 int BalanceWindow::leastWidth() const {
     QString widest = qText(pressureText(-99999, model_.settings().unit));
     QFont font = differenceDigits->font();
