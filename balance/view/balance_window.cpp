@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -148,7 +149,11 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     takeKeysFromEveryControl();
     showSettings();
     offerSound();
-    setMinimumSize(QSize(leastWidth(), LeastHeight).expandedTo(layout()->minimumSize()));
+    // The least size holds the digits, and the state line in the fonts it then has: in a wide face
+    // (a monospaced one, where a system lacks DejaVu) the state line is the wider.
+    const QSize least(leastWidth(), LeastHeight);
+    fitFontsTo(least);
+    setMinimumSize(least.expandedTo({stateLineWidth(), 0}).expandedTo(layout()->minimumSize()));
     if (!restoreGeometry(loadBalanceGeometry())) {
         placeFirstTime(owner);
     }
@@ -679,8 +684,13 @@ void BalanceWindow::closeEvent(QCloseEvent* event) {
 // unit fit; the state as large as the room beside the sign allows; each label has room for its
 // widest text.
 void BalanceWindow::fitFonts() {
+    fitFontsTo(size());
+}
+
+void BalanceWindow::fitFontsTo(QSize windowSize) {
     QString widest = qText(pressureText(-99999, model_.settings().unit));
-    int digits = std::min(digitsForHeight(height()), digitsForWidth(width(), widest));
+    int digits =
+        std::min(digitsForHeight(windowSize.height()), digitsForWidth(windowSize.width(), widest));
     fitLabel(differenceDigits, digits, true, {widest});
     differenceDigits->fitHeightTo(widest);
     int state = std::max(14, digits * 3 / 10);
@@ -721,6 +731,16 @@ int BalanceWindow::digitsForWidth(int windowWidth, const QString& widest) const 
     font.setPixelSize(100);
     double advance = QFontMetricsF(font).horizontalAdvance(widest) + 4;
     return std::max(12, static_cast<int>((windowWidth - 2 * SideRoom) * 100 / advance));
+}
+
+// The sign, the state, and the wider of the cause of no data and the settled mark, which share the
+// room beside the state, with the spaces between them and the window's margins.
+int BalanceWindow::stateLineWidth() const {
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing =
+        std::max(0, style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::Label, Qt::Horizontal));
+    return margins.left() + stateSign->width() + spacing + toleranceMark->width() + spacing +
+           std::max(noReadingCause->width(), settledMark->width()) + margins.right();
 }
 
 // The least width at which the digits of the least height fit; the controls may need more.

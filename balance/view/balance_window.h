@@ -119,9 +119,11 @@ private:
     bool drawing() const;
     void drawingChanged();
     void fitFonts();
+    void fitFontsTo(QSize windowSize);
     int digitsForHeight(int windowHeight) const;
     int digitsForWidth(int windowWidth, const QString& widest) const;
     int leastWidth() const;
+    int stateLineWidth() const;
     static constexpr int SideRoom = 20;  // the layout's margins each side
     void updateTimer();
     double secondsNow() const;

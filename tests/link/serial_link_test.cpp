@@ -352,14 +352,6 @@ std::string openAsNobody(const std::string& portName) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seen : "child failed";
 }
 
-// Lets the user nobody reach the COM names of the config home.
-void letNobodyIn(const ScopedConfigHome& config) {
-    for (const fs::path& dir :
-         {config.path(), config.path() / "quovera", config.path() / "quovera" / "ports"}) {
-        fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
-    }
-}
-
 // The lock directory as /run/lock is: anyone may make a file, only its owner may remove it.
 void makeShared(const fs::path& lockDirectory) {
     fs::permissions(lockDirectory, fs::perms::all | fs::perms::sticky_bit);
@@ -378,7 +370,7 @@ TEST(SerialLinkAccess, AnOpenWithoutRightsSaysOnceWhichGroupTheDeviceNeeds) {
     const group* owner = getgrgid(status.st_gid);
     ASSERT_NE(owner, nullptr);
     config.linkPort("COM7", device);
-    letNobodyIn(config);
+    config.letOthersReachThePorts();
     makeShared(config.lockDirectory());
     const fs::path lock = config.lockDirectory() / lockFileName(device);
     // Root's locks, which the user nobody may not remove from the shared directory: the rights are
@@ -403,7 +395,7 @@ TEST(SerialLinkAccess, AnOpenWithoutRightsSaysOnceWhichGroupTheDeviceNeeds) {
 TEST(SerialLinkAccess, AStaleLockThatMayNotBeRemovedIsToldOnceWithItsPathAndKeepsThePortShut) {
     SimulatedInstrument instrument("COM3", quiet());
     fs::permissions(instrument.sim->devicePath(), fs::perms(0666));  // nobody may open it
-    letNobodyIn(instrument.config);
+    instrument.config.letOthersReachThePorts();
     makeShared(instrument.config.lockDirectory());
     const std::string stale = lockFileContent(endedProcess());  // root's: nobody may not remove it
     writeOldLock(lockFileOf(instrument), stale);
@@ -416,10 +408,10 @@ TEST(SerialLinkAccess, AStaleLockThatMayNotBeRemovedIsToldOnceWithItsPathAndKeep
 TEST(SerialLinkAccess, ALockInADirectoryThatMayNotBeWrittenIsStillKept) {
     SimulatedInstrument instrument("COM3", quiet());
     fs::permissions(instrument.sim->devicePath(), fs::perms(0666));  // nobody may open it
-    letNobodyIn(instrument.config);
+    instrument.config.letOthersReachThePorts();
     fs::permissions(instrument.config.lockDirectory(), fs::perms(0755));  // root's alone to write
     const std::string theirs = lockFileContent(getppid());
-    writeFileBytes(lockFileOf(instrument), theirs);
+    writeLock(lockFileOf(instrument), theirs);
     EXPECT_EQ(openAsNobody("COM3"),
               std::to_string(SerialOpenFailed) + "|" +
                   portHeldMessage(lockFileOf(instrument).string(), getppid()) + "|once");

@@ -53,7 +53,9 @@ share/metainfo/cz.quovera.quovera.metainfo.xml"
     done
     [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/quovera" --version)" = "quovera $version" ] ||
         fail "the installed quovera --version"
-    "$prefix/bin/quovera-sim" --help | grep -q '^usage: quovera-sim' || fail "quovera-sim --help"
+    # grep reads to the end: grep -q would leave at the first match, and the writer's SIGPIPE would
+    # fail the pipeline.
+    "$prefix/bin/quovera-sim" --help | grep '^usage: quovera-sim' >/dev/null || fail "quovera-sim --help"
 }
 
 desktop_key() {  # of the entry itself, not of its actions
@@ -81,6 +83,9 @@ check_metainfo() {
 
 check_man_page() {
     local page="$prefix/share/man/man1/quovera.1" rendered
+    # Read as in a UTF-8 locale, whatever the caller's: in the C locale man formats for ASCII, which
+    # has no ž, ů or ě, and troff warns of each.
+    local -x LC_ALL=C.UTF-8
     silent groff -man -Tutf8 -ww -z "$page"
     rendered="$(MANWIDTH=80 man --warnings -l "$page" 2>"$work/warnings")"
     [ ! -s "$work/warnings" ] || fail "man -l: $(cat "$work/warnings")"
@@ -96,11 +101,11 @@ check_man_page() {
     for words in balance.ini --balance "Vyvážení a průběh"; do
         grep -qF -- "$words" <<<"$view" || fail "the balance view does not tell $words"
     done
-    sed -n '/^THE SIMULATOR$/,/^[A-Z]/p' <<<"$rendered" | grep -q -- '--replay' ||
+    sed -n '/^THE SIMULATOR$/,/^[A-Z]/p' <<<"$rendered" | grep -- '--replay' >/dev/null ||
         fail "the simulator's --replay is not told"
     grep -q "Quovera $version" <<<"$rendered" || fail "the page does not name version $version"
     for name in quovera-home quovera-sim; do
-        MANWIDTH=80 man -M "$prefix/share/man" "$name" 2>&1 | grep -q '^THE SIMULATOR$' ||
+        MANWIDTH=80 man -M "$prefix/share/man" "$name" 2>&1 | grep '^THE SIMULATOR$' >/dev/null ||
             fail "man $name does not show the page"
     done
 }

@@ -15,9 +15,15 @@ inline std::string binaryPid(int32_t pid) {
     return bytes;
 }
 
+// A lock file as programs write it: readable by every user, whatever the umask.
+inline void writeLock(const std::filesystem::path& file, const std::string& content) {
+    writeFileBytes(file, content);
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+}
+
 // A lock file as it was left an hour ago.
 inline void writeOldLock(const std::filesystem::path& file, const std::string& content) {
-    writeFileBytes(file, content);
+    writeLock(file, content);
     std::filesystem::last_write_time(
         file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 }

@@ -39,6 +39,12 @@ void ScopedConfigHome::linkPort(const std::string& comName, const fs::path& targ
     fs::create_symlink(target, ports / comName);
 }
 
+void ScopedConfigHome::letOthersReachThePorts() const {
+    for (const fs::path& dir : {path(), path() / "quovera", path() / "quovera" / "ports"}) {
+        fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
+    }
+}
+
 SimulatedInstrument::SimulatedInstrument(const std::string& comName, sim::Options options)
     : sim(std::make_unique<sim::InstrumentSim>(options)) {
     sim->linkAs(config.path(), comName);

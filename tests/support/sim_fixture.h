@@ -21,6 +21,8 @@ public:
     std::filesystem::path lockDirectory() const { return dir_ / "lock"; }
     // Links a COM name to any path (a device, a missing file, a directory).
     void linkPort(const std::string& comName, const std::filesystem::path& target) const;
+    // Lets every user reach the COM names, whatever the umask made of the directories.
+    void letOthersReachThePorts() const;
 
 private:
     // Sets an environment variable and gives it back its former value at the end.

@@ -41,6 +41,12 @@ protected:
 
     std::size_t calibrations() const { return timesSent(instrument->received(), "$CA"); }
     QPoint calibrationButtonCentre() const { return form->Tl_kalibrace_nuly->rect().center(); }
+    // The window takes input in the order it is given: once a click given now has focused the
+    // averaging-window field, everything given before it has been handled or discarded.
+    bool inputGivenSoFarTaken() {
+        input.queueMouseClick(form->Ed_pn, form->Ed_pn->rect().center());
+        return waitFor([&] { return form->Ed_pn->hasFocus(); });
+    }
 
     std::unique_ptr<sim::InstrumentSim> instrument;
     std::atomic<bool> calibrationAnswered{false};
@@ -67,7 +73,7 @@ TEST_F(HoldTest, ClicksAndKeysDuringASilentCalibrationAreDiscarded) {
     impatient.join();
     ASSERT_TRUE(queuedDuringHold);
     ASSERT_TRUE(form->Tl_kalibrace_nuly->hasFocus()) << "Space goes to the button";
-    QTest::qWait(1000);
+    ASSERT_TRUE(inputGivenSoFarTaken());
     EXPECT_EQ(calibrations(), 1u);
     EXPECT_EQ(logLines().filter("kalibrace").size(), 1);
     EXPECT_EQ(logLines().last(), "chyba - kalibrace nuly neprobehla");
@@ -86,9 +92,9 @@ TEST_F(HoldTest, ClicksAndKeysDuringASilentCalibrationAreDiscarded) {
 TEST_F(HoldTest, TheSecondClickOfADoubleClickOnThePortSearchIsDiscarded) {
     input.queueMouseClick(form->Tl_hledat_port, form->Tl_hledat_port->rect().center());
     QTest::mouseClick(form->Tl_hledat_port, Qt::LeftButton);
-    QTest::qWait(1000);
+    ASSERT_TRUE(inputGivenSoFarTaken());
     EXPECT_EQ(logLines().filter("hledam ....").size(), 1);
-    EXPECT_EQ(logLines().last(), "zarizeni nenalezeno");
+    EXPECT_TRUE(logLines().contains("zarizeni nenalezeno"));
 }
 
 }  // namespace

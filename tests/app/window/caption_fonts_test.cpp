@@ -4,6 +4,8 @@
 // fonts and once with only DejaVu (FONTCONFIG_FILE).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -42,6 +44,10 @@ struct Room {
 };
 
 TEST_F(CaptionFonts, EveryCaptionFitsTheRoomTheLayoutGivesIt) {
+    // The run with only DejaVu measures DejaVu, not whatever face fontconfig falls back on.
+    if (const char* only = std::getenv("QUOVERA_ONLY_FONT")) {
+        ASSERT_EQ(fontconfigMatch("Arial").toStdString(), only) << only << " is not installed";
+    }
     startWindow();
     TForm1& f = *form;
     ASSERT_EQ(QFontInfo(f.Label3->font()).family(), fontconfigMatch("Arial"))

@@ -16,6 +16,7 @@
 #include "app/window/recorder.h"
 #include "link/link_messages.h"
 #include "link/port_lock_text.h"
+#include "tests/support/lock_contents.h"
 #include "tests/support/sentences.h"
 #include "tests/support/tiny_disk.h"
 #include "tests/support/window_fixture.h"
@@ -187,7 +188,7 @@ public:
             _exit(0);
         }
         close(running_[0]);
-        writeFileBytes(lockFile, lockFileContent(pid_));
+        writeLock(lockFile, lockFileContent(pid_));
     }
     ~LockHolder() { end(); }
     pid_t pid() const { return pid_; }
@@ -216,10 +217,7 @@ TEST_F(FaultsTest, APortWithoutRightsIsToldOnceWithItsGroupAndOpenedWhenItMay) {
     ASSERT_NE(owner, nullptr);
     const QString denied = QString::fromStdString(accessDeniedMessage(device, owner->gr_name));
     config.linkPort("COM2", device);
-    for (const std::filesystem::path& dir : {config.path(), config.path() / "quovera"}) {
-        std::filesystem::permissions(dir, std::filesystem::perms::others_exec,
-                                     std::filesystem::perm_options::add);
-    }
+    config.letOthersReachThePorts();
     // A lock in the way as well, in a directory shared as /run/lock is: a user without rights is
     // told about the rights.
     std::filesystem::permissions(config.lockDirectory(),
