@@ -46,7 +46,7 @@ BalanceWindow* BalanceViewFixture::openByKey() {
 BalanceWindow* BalanceViewFixture::openUndamped() {
     BalanceWindow* view = openByKey();
     EXPECT_NE(view, nullptr);
-    view->damping->setValue(0);
+    view->controls->damping->setValue(0);
     return view;
 }
 
