@@ -422,11 +422,7 @@ void BalanceWindow::updateTimer() {
 void BalanceWindow::drawFrame() {
     double now = secondsNow();
     ShownFrame frame{model_.frame(), paused()};
-    // The state, the settled mark and why there is no reading: a change of any of them is shown
-    // with the texts at once.
-    int look = static_cast<int>(frame.state()) * 8 + frame.settled() * 4 +
-               static_cast<int>(frame.values.cause);
-    DrawPlan plan = policy_.plan(now, model_.readings(), look);
+    DrawPlan plan = policy_.plan(now, model_.readings(), frame.look());
     if (!plan.bar) {
         return;
     }
