@@ -15,6 +15,7 @@
 #include "balance/view/balance_settings.h"
 #include "balance/view/font_fitting.h"
 #include "balance/view/view_text.h"
+#include "common/translated_texts.h"
 #include "common/ui/announcement.h"
 
 namespace {
@@ -35,11 +36,9 @@ QString soundTrouble(const std::string& text) {
 }
 
 BalanceWords translatedWords() {
-    BalanceWords words;
-    for (std::string* word : eachText(words)) {
-        *word = viewText(word->c_str()).toStdString();
-    }
-    return words;
+    return translatedTexts(BalanceWords{}, [](const std::string& word) {
+        return viewText(word.c_str()).toStdString();
+    });
 }
 
 void setTextColour(QWidget* widget, const QColor& colour) {
