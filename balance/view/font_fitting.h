@@ -22,8 +22,8 @@ inline constexpr int SideRoom = 20;
 
 // The widest text of the difference in the unit.
 QString widestDifference(PressureUnit unit);
-// The least pixel size of the digits' font (made bold) whose digits are at least a fifth of the
-// window's height.
+// A pixel size of the digits' font (made bold) whose digits are at least a fifth of the window's
+// height: the first such size up from the one the digits of 100 pixels scale to.
 int digitsForHeight(const QFont& digits, int windowHeight);
 // The largest pixel size of the digits' font (made bold) at which the text fits the window's width.
 int digitsForWidth(const QFont& digits, int windowWidth, const QString& widest);
