@@ -1,7 +1,10 @@
 #pragma once
 // The balance view: a second window with the balance bar of L - P, its digits and percentage,
-// the hold, the tolerance and settled marks, and a rolling graph of L, P and L - P. It takes each
-// decoded reading while it is open and repaints on its own timer, never once per reading.
+// the hold, the tolerance and settled marks, a rolling graph of L, P and L - P, and the controls.
+// It takes each decoded reading while it is open and draws a frame when one is due: with the
+// reading that comes a frame's time after the last, else at a tick of its frame timer (while
+// readings pause); at most FramesPerSecond frames a second, however fast the readings come.
+// The window lays out its parts, routes the keys, keeps the settings and drives the sound.
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -35,6 +38,7 @@ public:
     explicit BalanceWindow(QWidget* owner);
     ~BalanceWindow() override;
 
+    // Adds the reading to the model, and draws a frame if one is due.
     void readingDecoded(const Reading& reading) override;
     void readingsBlanked(bool linkOpen) override;
 
@@ -42,7 +46,7 @@ public:
     // What the view shows: the frame its texts were last drawn from.
     const ShownFrame& shown() const { return shown_; }
     bool paused() const { return controls->pauseButton->isChecked(); }
-    // Whether the repaint timer runs: not while paused, hidden or minimised.
+    // Whether the frame timer runs: not while paused, hidden or minimised.
     bool repainting() const { return frameTimer_.isActive(); }
     // Frames drawn so far.
     uint64_t frames() const { return frames_; }
