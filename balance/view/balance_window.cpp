@@ -11,7 +11,6 @@
 #include <string>
 
 #include "balance/model/balance_text.h"
-#include "balance/sound/sound_output.h"
 #include "balance/view/balance_settings.h"
 #include "balance/view/font_fitting.h"
 #include "balance/view/view_text.h"
@@ -21,19 +20,6 @@
 namespace {
 
 QPointer<BalanceWindow> Opened;
-
-// Why there is no sound, in the language set: the program's own words, and the reason as the
-// system gives it, or the program's when the system did not answer.
-QString soundTrouble(const std::string& text) {
-    std::string start = std::string(NoSoundOutputText) + ": ";
-    if (!text.starts_with(start)) {
-        return QString::fromStdString(text);
-    }
-    std::string reason = text.substr(start.size());
-    return viewText(NoSoundOutputText) + QStringLiteral(": ") +
-           (reason == SoundTimedOutText ? viewText(SoundTimedOutText)
-                                        : QString::fromStdString(reason));
-}
 
 BalanceWords translatedWords() {
     return translatedTexts(BalanceWords{}, [](const std::string& word) {
@@ -66,12 +52,12 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     setWindowTitle(tr(BalanceWindowTitle));
     createDisplay();
     graph = new BalanceGraph(this);
-    controls = new ControlStrip(this);
+    controls = new ControlStrip(this, sound_);
     layOut();
     connectControls();
     takeKeysFromEveryControl();
     showSettings();
-    offerSound();
+    controls->offerSound();
     int least =
         leastWidth(differenceDigits->font(), LeastHeight, widestDifference(model_.settings().unit));
     setMinimumSize(QSize(least, LeastHeight).expandedTo(layout()->minimumSize()));
@@ -93,7 +79,7 @@ BalanceWindow::~BalanceWindow() {
     if (isVisible()) {
         saveBalanceGeometry(saveGeometry());
     }
-    saveVolume();
+    controls->saveVolume();
     if (RegisteredReadingObserver == this) {
         RegisteredReadingObserver = nullptr;
     }
@@ -168,9 +154,6 @@ void BalanceWindow::connectControls() {
     connect(controls, &ControlStrip::settingsChosen, this, &BalanceWindow::applySettings);
     connect(controls->resetButton, &QPushButton::clicked, this, &BalanceWindow::reset);
     connect(controls->pauseButton, &QPushButton::toggled, this, &BalanceWindow::togglePaused);
-    connect(controls->soundBox, &QCheckBox::toggled, this, &BalanceWindow::toggleSound);
-    connect(controls->volume, &QSlider::valueChanged, this, &BalanceWindow::chooseVolume);
-    connect(controls->volume, &QSlider::sliderReleased, this, &BalanceWindow::saveVolume);
 }
 
 // The view's keys act from any of its controls: they reach the window before the control with
@@ -186,9 +169,6 @@ void BalanceWindow::takeKeysFromEveryControl() {
 bool BalanceWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && actOnKey(static_cast<const QKeyEvent&>(*event))) {
         return true;
-    }
-    if (watched == controls->volume && event->type() == QEvent::FocusOut) {
-        saveVolume();  // the steps of the keys, or of the wheel, are over
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -259,60 +239,6 @@ void BalanceWindow::togglePaused(bool paused) {
     showTexts();
     policy_.drawAll();
     drawingChanged();
-}
-
-// The sound is off until asked for, unless it was on when the view was last left; without an
-// output the box says why, as soon as the sound's writer has found out.
-void BalanceWindow::offerSound() {
-    {
-        QSignalBlocker block(controls->volume);
-        controls->volume->setValue(static_cast<int>(std::lround(loadBalanceVolume() * 100)));
-    }
-    sound_.setVolume(controls->volume->value() / 100.0);
-    controls->soundBox->setChecked(loadBalanceSoundOn());
-    if (!controls->soundBox->isChecked()) {
-        sound_.probe();  // a start finds out as well
-    }
-}
-
-void BalanceWindow::toggleSound(bool on) {
-    saveBalanceSoundOn(on);
-    if (on) {
-        sound_.start();
-    } else {
-        sound_.stop();
-    }
-}
-
-// The volume is heard at once and stored when the choice is over: the slider let go, the
-// focus gone or the window closed.
-void BalanceWindow::chooseVolume(int percent) {
-    sound_.setVolume(percent / 100.0);
-    volumeUnsaved_ = true;
-}
-
-void BalanceWindow::saveVolume() {
-    if (volumeUnsaved_) {
-        saveBalanceVolume(controls->volume->value() / 100.0);
-        volumeUnsaved_ = false;
-    }
-}
-
-// The sound's writer has opened, closed or lost the output, or found out whether there is one.
-void BalanceWindow::soundChanged() {
-    if (!sound_.failure().empty()) {
-        soundFailed();
-    }
-}
-
-// The output could not be opened or failed: the box says why. The choice stays as it was made.
-void BalanceWindow::soundFailed() {
-    sound_.stop();
-    QCheckBox* soundBox = controls->soundBox;
-    QSignalBlocker block(soundBox);
-    soundBox->setChecked(false);
-    soundBox->setEnabled(false);
-    soundBox->setToolTip(soundTrouble(sound_.failure()));
 }
 
 // The sound follows the frame that the view draws. Nothing sounds while the view is not drawn,
@@ -387,7 +313,7 @@ void BalanceWindow::fitFonts() {
 // later: an open in between makes a new one.
 void BalanceWindow::closeEvent(QCloseEvent* event) {
     saveBalanceGeometry(saveGeometry());
-    saveVolume();
+    controls->saveVolume();
     saveBalanceViewOpen(false);
     if (RegisteredReadingObserver == this) {
         RegisteredReadingObserver = nullptr;

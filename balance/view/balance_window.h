@@ -90,12 +90,6 @@ private:
     void reset();
     void togglePaused(bool paused);
     void toggleFullScreen();
-    void offerSound();
-    void toggleSound(bool on);
-    void chooseVolume(int percent);
-    void saveVolume();
-    void soundChanged();
-    void soundFailed();
     void updateSound(const BalanceFrame& values);
     bool drawing() const;
     void drawingChanged();
@@ -114,10 +108,9 @@ private:
     uint64_t frames_ = 0;
     uint64_t readingsInBar_ = 0;
     BalanceWords words_;  // of the texts, in the language set
-    bool volumeUnsaved_ = false;
     // What the sound's writer tells is taken on this thread.
     BalanceSound sound_{[this] {
-        QMetaObject::invokeMethod(this, &BalanceWindow::soundChanged, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(controls, &ControlStrip::soundChanged, Qt::QueuedConnection);
     }};
 };
 

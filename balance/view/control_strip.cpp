@@ -7,6 +7,8 @@
 
 #include "balance/model/balance_text.h"
 #include "balance/model/units.h"
+#include "balance/sound/sound_output.h"
+#include "balance/view/balance_settings.h"
 #include "balance/view/view_text.h"
 
 namespace {
@@ -22,9 +24,22 @@ QLabel* caption(const QString& text, QWidget* buddy) {
     return label;
 }
 
+// Why there is no sound, in the language set: the program's own words, and the reason as the
+// system gives it, or the program's when the system did not answer.
+QString soundTrouble(const std::string& text) {
+    std::string start = std::string(NoSoundOutputText) + ": ";
+    if (!text.starts_with(start)) {
+        return QString::fromStdString(text);
+    }
+    std::string reason = text.substr(start.size());
+    return viewText(NoSoundOutputText) + QStringLiteral(": ") +
+           (reason == SoundTimedOutText ? viewText(SoundTimedOutText)
+                                        : QString::fromStdString(reason));
+}
+
 }  // namespace
 
-ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
+ControlStrip::ControlStrip(QWidget* parent, BalanceSound& sound) : QWidget(parent), sound_(sound) {
     createSettingControls();
     createButtons();
     createSoundControls();
@@ -37,6 +52,10 @@ ControlStrip::ControlStrip(QWidget* parent) : QWidget(parent) {
     connect(span, &QComboBox::currentIndexChanged, this, &ControlStrip::chooseSettings);
     connect(unit, &QComboBox::currentIndexChanged, this, &ControlStrip::chooseSettings);
     connect(rpmCurve, &QCheckBox::toggled, this, &ControlStrip::chooseSettings);
+    connect(soundBox, &QCheckBox::toggled, this, &ControlStrip::toggleSound);
+    connect(volume, &QSlider::valueChanged, this, &ControlStrip::chooseVolume);
+    connect(volume, &QSlider::sliderReleased, this, &ControlStrip::saveVolume);
+    volume->installEventFilter(this);
     connect(pauseButton, &QPushButton::toggled, this, [this](bool paused) {
         pauseButton->setText(paused ? tr("Pokračovat") : tr("Pozastavit"));
     });
@@ -86,6 +105,13 @@ void ControlStrip::createSoundControls() {
     volume = new QSlider(Qt::Horizontal, this);
     volume->setRange(0, 100);
     volume->setPageStep(10);
+}
+
+bool ControlStrip::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == volume && event->type() == QEvent::FocusOut) {
+        saveVolume();  // the steps of the keys, or of the wheel, are over
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ControlStrip::layOut() {
@@ -159,4 +185,56 @@ void ControlStrip::chooseTolerance() {
     BalanceSettings chosen = shown_;
     chosen.tolerancePascals = toPascals(tolerance->value(), chosen.unit);
     emit settingsChosen(chosen);
+}
+
+// The sound is off until asked for, unless it was on when the view was last left; without an
+// output the box says why, as soon as the sound's writer has found out.
+void ControlStrip::offerSound() {
+    {
+        QSignalBlocker block(volume);
+        volume->setValue(static_cast<int>(std::lround(loadBalanceVolume() * 100)));
+    }
+    sound_.setVolume(volume->value() / 100.0);
+    soundBox->setChecked(loadBalanceSoundOn());
+    if (!soundBox->isChecked()) {
+        sound_.probe();  // a start finds out as well
+    }
+}
+
+void ControlStrip::toggleSound(bool on) {
+    saveBalanceSoundOn(on);
+    if (on) {
+        sound_.start();
+    } else {
+        sound_.stop();
+    }
+}
+
+// The volume is heard at once and stored when the choice is over: the slider let go, the
+// focus gone or the window closed.
+void ControlStrip::chooseVolume(int percent) {
+    sound_.setVolume(percent / 100.0);
+    volumeUnsaved_ = true;
+}
+
+void ControlStrip::saveVolume() {
+    if (volumeUnsaved_) {
+        saveBalanceVolume(volume->value() / 100.0);
+        volumeUnsaved_ = false;
+    }
+}
+
+void ControlStrip::soundChanged() {
+    if (!sound_.failure().empty()) {
+        soundFailed();
+    }
+}
+
+// The output could not be opened or failed: the box says why. The choice stays as it was made.
+void ControlStrip::soundFailed() {
+    sound_.stop();
+    QSignalBlocker block(soundBox);
+    soundBox->setChecked(false);
+    soundBox->setEnabled(false);
+    soundBox->setToolTip(soundTrouble(sound_.failure()));
 }
