@@ -206,17 +206,7 @@ TEST_F(BalanceSoundTest, ResetPausesTheBeepsWithoutTheDoubleBeep) {
 
 TEST_F(BalanceSoundTest, ZTogglesTheBoxWhateverHasTheFocus) {
     BalanceWindow* view = openLoud();
-    std::initializer_list<QWidget*> controls = {view->bar,
-                                                view->controls->damping,
-                                                view->controls->span,
-                                                view->controls->unit,
-                                                view->controls->tolerance,
-                                                view->controls->settleTime,
-                                                view->controls->rpmCurve,
-                                                view->controls->resetButton,
-                                                view->controls->pauseButton,
-                                                view->controls->soundBox,
-                                                view->controls->volume};
+    std::vector<QWidget*> controls = viewInputs(view);
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->metaObject()->className());
         control->setFocus();

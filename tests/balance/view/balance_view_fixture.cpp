@@ -54,6 +54,13 @@ bool BalanceViewFixture::showsDigits(BalanceWindow* view, const char* text) {
     return waitFor([&] { return view->differenceDigits->text() == QString::fromUtf8(text); });
 }
 
+std::vector<QWidget*> viewInputs(BalanceWindow* view) {
+    const ControlStrip* strip = view->controls;
+    return {view->bar,          strip->damping,    strip->span,     strip->unit,
+            strip->tolerance,   strip->settleTime, strip->rpmCurve, strip->resetButton,
+            strip->pauseButton, strip->soundBox,   strip->volume};
+}
+
 QString controlState(QWidget* control) {
     if (auto* box = qobject_cast<QAbstractSpinBox*>(control)) {
         return box->text();

@@ -110,28 +110,11 @@ void expectNothingCutAtEverySize(BalanceWindow* view) {
                   view->differenceDigits->width());
         EXPECT_GE(view->differenceDigits->height(),
                   digits.tightBoundingRect(QStringLiteral("-99.99 kPa")).height());
-        std::vector<QWidget*> parts = {view->bar,
-                                       view->stateSign,
-                                       view->toleranceMark,
-                                       view->settledMark,
-                                       view->noReadingCause,
-                                       view->differenceDigits,
-                                       view->percentDigits,
-                                       view->holdMaximum,
-                                       view->holdMinimum,
-                                       view->rpmDigits,
-                                       view->graph,
-                                       view->controls->damping,
-                                       view->controls->span,
-                                       view->controls->unit,
-                                       view->controls->tolerance,
-                                       view->controls->settleTime,
-                                       view->controls->rpmCurve,
-                                       view->controls->resetButton,
-                                       view->controls->pauseButton,
-                                       view->controls->soundBox,
-                                       view->controls->volume,
-                                       view->controls->keysLine};
+        std::vector<QWidget*> parts = viewInputs(view);
+        parts.insert(parts.end(),
+                     {view->stateSign, view->toleranceMark, view->settledMark, view->noReadingCause,
+                      view->differenceDigits, view->percentDigits, view->holdMaximum,
+                      view->holdMinimum, view->rpmDigits, view->graph, view->controls->keysLine});
         for (std::size_t i = 0; i < parts.size(); ++i) {
             QWidget* part = parts[i];
             std::string name =
@@ -779,16 +762,8 @@ TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
     EXPECT_EQ(view->controls->keysLine->text(),
               QString::fromUtf8("R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk"));
     // (The sound's box, disabled without a sound server, is tried with one in its own tests.)
-    std::initializer_list<QWidget*> controls = {view->bar,
-                                                view->controls->damping,
-                                                view->controls->span,
-                                                view->controls->unit,
-                                                view->controls->tolerance,
-                                                view->controls->settleTime,
-                                                view->controls->rpmCurve,
-                                                view->controls->resetButton,
-                                                view->controls->pauseButton,
-                                                view->controls->volume};
+    std::vector<QWidget*> controls = viewInputs(view);
+    std::erase(controls, view->controls->soundBox);
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->metaObject()->className());
         control->setFocus();
