@@ -12,7 +12,6 @@
 
 #include "balance/model/balance_text.h"
 #include "balance/view/balance_settings.h"
-#include "balance/view/font_fitting.h"
 #include "balance/view/view_text.h"
 #include "common/translated_texts.h"
 #include "common/ui/announcement.h"

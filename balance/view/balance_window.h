@@ -4,7 +4,8 @@
 // It takes each decoded reading while it is open and draws a frame when one is due: with the
 // reading that comes a frame's time after the last, else at a tick of its frame timer (while
 // readings pause); at most FramesPerSecond frames a second, however fast the readings come.
-// The window lays out its parts, routes the keys, keeps the settings and drives the sound.
+// The window lays out its parts, routes the keys, keeps the settings and hands the sound the
+// cue of each frame.
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
