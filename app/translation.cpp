@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "app/core/language.h"
+#include "common/translated_texts.h"
 
 namespace {
 
@@ -73,9 +74,7 @@ QString translated(const char* context, std::string_view text) {
 }
 
 CommandLineTexts commandLineTexts() {
-    CommandLineTexts texts = czechCommandLineTexts();
-    for (std::string* text : eachText(texts)) {
-        *text = translated("CommandLine", *text).toStdString();
-    }
-    return texts;
+    return translatedTexts(czechCommandLineTexts(), [](const std::string& text) {
+        return translated("CommandLine", text).toStdString();
+    });
 }

@@ -34,6 +34,47 @@
     </message>
 </context>
 <context>
+    <name>BalanceGraph</name>
+    <message>
+        <source>průběh L, P a rozdílu</source>
+        <translation>graph of L, R and their difference</translation>
+    </message>
+    <message>
+        <source>čas [s]</source>
+        <translation>time [s]</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>the left side</comment>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <comment>the right side</comment>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>otáčky</source>
+        <translation>engine speed</translation>
+    </message>
+    <message>
+        <source>otáčky [rpm]</source>
+        <translation>engine speed [rpm]</translation>
+    </message>
+    <message>
+        <source>L - P</source>
+        <translation>L - R</translation>
+    </message>
+    <message>
+        <source>tlak [%1]</source>
+        <translation>pressure [%1]</translation>
+    </message>
+    <message>
+        <source>L - P [%1]</source>
+        <translation>L - R [%1]</translation>
+    </message>
+</context>
+<context>
     <name>BalanceView</name>
     <message>
         <source>v toleranci</source>
@@ -119,102 +160,8 @@
         <translation>engine speed</translation>
     </message>
     <message>
-        <source>průběh L, P a rozdílu</source>
-        <translation>graph of L, R and their difference</translation>
-    </message>
-    <message>
-        <source>čas [s]</source>
-        <translation>time [s]</translation>
-    </message>
-    <message>
-        <source>L</source>
-        <comment>the left side</comment>
-        <translation>L</translation>
-    </message>
-    <message>
-        <source>P</source>
-        <comment>the right side</comment>
-        <translation>R</translation>
-    </message>
-    <message>
-        <source>otáčky [rpm]</source>
-        <translation>engine speed [rpm]</translation>
-    </message>
-    <message>
-        <source>L - P</source>
-        <translation>L - R</translation>
-    </message>
-    <message>
-        <source>vypnuto</source>
-        <translation>off</translation>
-    </message>
-    <message>
-        <source>&amp;otáčky v grafu</source>
-        <translation>rpm &amp;curve</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Reset</translation>
-    </message>
-    <message>
-        <source>Vynuluje min/max a tlumení (R)</source>
-        <translation>Resets min/max and the damping (R)</translation>
-    </message>
-    <message>
-        <source>Pozastavit</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Zastaví pohyb zobrazení; příjem i záznam běží dál (mezerník)</source>
-        <translation>Stops the view moving; receiving and recording go on (Space)</translation>
-    </message>
-    <message>
-        <source>&amp;tlumení</source>
-        <translation>&amp;damping</translation>
-    </message>
-    <message>
-        <source>&amp;jednotka</source>
-        <translation>&amp;unit</translation>
-    </message>
-    <message>
-        <source>to&amp;lerance</source>
-        <translation>to&amp;lerance</translation>
-    </message>
-    <message>
-        <source>&amp;graf</source>
-        <translation>&amp;graph</translation>
-    </message>
-    <message>
-        <source>&amp;ustálení po</source>
-        <translation>&amp;settled after</translation>
-    </message>
-    <message>
-        <source>tlak [%1]</source>
-        <translation>pressure [%1]</translation>
-    </message>
-    <message>
-        <source>L - P [%1]</source>
-        <translation>L - R [%1]</translation>
-    </message>
-    <message>
-        <source>Pokračovat</source>
-        <translation>Resume</translation>
-    </message>
-    <message>
         <source>Quovera - vyvážení</source>
         <translation>Quovera - balance</translation>
-    </message>
-    <message>
-        <source>&amp;hlasitost</source>
-        <translation>&amp;volume</translation>
-    </message>
-    <message>
-        <source>&amp;zvuk</source>
-        <translation>s&amp;ound</translation>
-    </message>
-    <message>
-        <source>Pípání mimo toleranci, výška podle vyšší strany, rychlost podle rozdílu; v toleranci stálý tón (Z)</source>
-        <translation>Beeps out of tolerance, their pitch telling the higher side, their rate the difference; a steady tone within tolerance (Z)</translation>
     </message>
 </context>
 <context>
@@ -288,6 +235,69 @@ Start it from a desktop session, or under a virtual display: xvfb-run build/quov
     <message>
         <source>--language: jazyk %1 program neumí</source>
         <translation>--language: the program does not speak %1</translation>
+    </message>
+</context>
+<context>
+    <name>ControlStrip</name>
+    <message>
+        <source>Pokračovat</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Pozastavit</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>vypnuto</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>&amp;otáčky v grafu</source>
+        <translation>rpm &amp;curve</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Vynuluje min/max a tlumení (R)</source>
+        <translation>Resets min/max and the damping (R)</translation>
+    </message>
+    <message>
+        <source>Zastaví pohyb zobrazení; příjem i záznam běží dál (mezerník)</source>
+        <translation>Stops the view moving; receiving and recording go on (Space)</translation>
+    </message>
+    <message>
+        <source>&amp;zvuk</source>
+        <translation>s&amp;ound</translation>
+    </message>
+    <message>
+        <source>Pípání mimo toleranci, výška podle vyšší strany, rychlost podle rozdílu; v toleranci stálý tón (Z)</source>
+        <translation>Beeps out of tolerance, their pitch telling the higher side, their rate the difference; a steady tone within tolerance (Z)</translation>
+    </message>
+    <message>
+        <source>&amp;tlumení</source>
+        <translation>&amp;damping</translation>
+    </message>
+    <message>
+        <source>&amp;jednotka</source>
+        <translation>&amp;unit</translation>
+    </message>
+    <message>
+        <source>to&amp;lerance</source>
+        <translation>to&amp;lerance</translation>
+    </message>
+    <message>
+        <source>&amp;graf</source>
+        <translation>&amp;graph</translation>
+    </message>
+    <message>
+        <source>&amp;ustálení po</source>
+        <translation>&amp;settled after</translation>
+    </message>
+    <message>
+        <source>&amp;hlasitost</source>
+        <translation>&amp;volume</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "app/window/message_log.h"
 #include "app/window/record_path_ui.h"
 #include "common/io_error.h"
+#include "common/translated_texts.h"
 #include "plot/gnuplot_launch.h"
 #include "plot/plot_script.h"
 
@@ -35,11 +36,9 @@ void writePlotScript(const std::string& bytes) {
 
 // The plot's texts in the language set.
 PlotTexts plotTexts() {
-    PlotTexts texts = czechPlotTexts();
-    for (std::string* text : eachText(texts)) {
-        *text = translated("Plot", *text).toStdString();
-    }
-    return texts;
+    return translatedTexts(czechPlotTexts(), [](const std::string& text) {
+        return translated("Plot", text).toStdString();
+    });
 }
 
 // The layout is the item whose text the selector shows, -1 for a text of the user's own.

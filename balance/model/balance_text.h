@@ -10,6 +10,15 @@
 // The state the view shows, large, with its sign; the view's sound follows it too.
 enum class ShownState { NoData, Starting, Within, Out, Paused };
 
+// What the view's texts tell besides the numbers: the state, the settled mark and why there is no
+// reading. A change of any of it is shown at once.
+struct ShownLook {
+    ShownState state = ShownState::NoData;
+    bool settled = false;
+    NoReadingCause cause = NoReadingCause::NotYet;
+    bool operator==(const ShownLook&) const = default;
+};
+
 // One frame of the view as drawn: the model's values, and whether the view is paused (it then
 // shows the values it showed when it was paused).
 struct ShownFrame {
@@ -18,6 +27,7 @@ struct ShownFrame {
     ShownState state() const;
     // Whether the settled mark shows: only with a live reading, and not while paused.
     bool settled() const;
+    ShownLook look() const { return {state(), settled(), values.cause}; }
     bool operator==(const ShownFrame&) const = default;
 };
 

@@ -1,11 +1,11 @@
 #include "balance/model/draw_policy.h"
 
-DrawPlan DrawPolicy::plan(double now, uint64_t readings, int state) {
+DrawPlan DrawPolicy::plan(double now, uint64_t readings, const ShownLook& look) {
     bool quiet = now - lastFrame_ >= QuietFrameSeconds;
     bool graphDue = now - lastGraph_ >= 1.0 / GraphsPerSecond;
     DrawPlan plan;
     plan.graph = all_ || (graphDue && (readings != readingsInGraph_ || quiet));
-    plan.texts = plan.graph || state != stateShown_;
+    plan.texts = plan.graph || look != lookShown_;
     plan.bar = plan.texts || readings != readingsInBar_ || quiet;
     all_ = false;
     if (plan.bar) {
@@ -16,6 +16,6 @@ DrawPlan DrawPolicy::plan(double now, uint64_t readings, int state) {
         lastGraph_ = now;
         readingsInGraph_ = readings;
     }
-    stateShown_ = state;
+    lookShown_ = look;
     return plan;
 }

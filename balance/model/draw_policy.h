@@ -1,9 +1,13 @@
 #pragma once
-// What the balance view draws at a tick of its frame timer, so that the window only draws: the
-// bar with each frame that brings something new, the texts (digits, percentage, hold, state) and
-// the graph GraphsPerSecond times a second; the texts also at once when the state changes, all
-// of them together, so that the digits and the state never contradict each other.
+// What the balance view draws when a frame is due (with a reading that comes a frame's time
+// after the last frame, or at a tick of the frame timer while readings pause), so that the window
+// only draws: the bar with each frame that brings something new, the texts (digits, percentage,
+// hold, state) and the graph GraphsPerSecond times a second; the texts also at once when the state
+// changes, all of them together, so that the digits and the state never contradict each other.
 #include <cstdint>
+#include <optional>
+
+#include "balance/model/balance_text.h"
 
 struct DrawPlan {
     bool bar = false;
@@ -28,9 +32,9 @@ public:
     void drawAll() { all_ = true; }
     // Whether a frame is due at the time (seconds): a frame's time has passed since the last.
     bool frameDue(double now) const { return now - lastFrame_ >= 1.0 / FramesPerSecond; }
-    // The plan for a tick at the time: readings is the count of readings taken so far, state any
-    // number that tells the state shown (a change of it brings the texts at once).
-    DrawPlan plan(double now, uint64_t readings, int state);
+    // The plan for a tick at the time: readings is the count of readings taken so far, look what
+    // the texts would tell (a change of it brings the texts at once).
+    DrawPlan plan(double now, uint64_t readings, const ShownLook& look);
 
 private:
     bool all_ = true;
@@ -38,5 +42,5 @@ private:
     double lastGraph_ = -1e9;
     uint64_t readingsInBar_ = 0;
     uint64_t readingsInGraph_ = 0;
-    int stateShown_ = -1;
+    std::optional<ShownLook> lookShown_;  // none before the first tick
 };

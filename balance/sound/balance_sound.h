@@ -29,7 +29,8 @@ public:
     BalanceSound(const BalanceSound&) = delete;
     BalanceSound& operator=(const BalanceSound&) = delete;
 
-    // Finds out whether the system has a sound output to offer: failure() then says why not.
+    // Finds out whether the system has a sound output to offer: the writer opens one and closes
+    // it again, and this returns at once. failure() then says why not; changed tells the answer.
     void probe();
     // Opens the output and sounds the frames' cue; failure() says why when there is no output.
     void start();

@@ -1,14 +1,12 @@
 #pragma once
 // The balance view: a second window with the balance bar of L - P, its digits and percentage,
-// the hold, the tolerance and settled marks, and a rolling graph of L, P and L - P. It takes each
-// decoded reading while it is open and repaints on its own timer, never once per reading.
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
+// the hold, the tolerance and settled marks, a rolling graph of L, P and L - P, and the controls.
+// It takes each decoded reading while it is open and draws a frame when one is due: with the
+// reading that comes a frame's time after the last, else at a tick of its frame timer (while
+// readings pause); at most FramesPerSecond frames a second, however fast the readings come.
+// The window lays out its parts, routes the keys, keeps the settings and hands the sound the
+// cue of each frame.
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QSlider>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -18,14 +16,12 @@
 #include "balance/model/draw_policy.h"
 #include "balance/sound/balance_sound.h"
 #include "balance/view/balance_bar.h"
+#include "balance/view/balance_graph.h"
+#include "balance/view/control_strip.h"
+#include "balance/view/font_fitting.h"
 #include "balance/view/state_sign.h"
 #include "balance/view/value_label.h"
 #include "link/reading_observer.h"
-
-class QCustomPlot;
-class QCPGraph;
-class QCPAxisRect;
-class QCPItemRect;
 
 class BalanceWindow : public QWidget, public ReadingObserver {
     Q_OBJECT
@@ -34,7 +30,7 @@ public:
     static constexpr int FramesPerSecond = DrawPolicy::FramesPerSecond;
     // The digits' height (of a digit) is a fifth of the window's height, rounded up; the graph
     // takes what the bar, the state, the values and the controls leave.
-    static constexpr int DigitsPartsOfHeight = 5;
+    static constexpr int DigitsPartsOfHeight = ::DigitsPartsOfHeight;
     // The least height at which nothing is cut: the graph keeps room for its panels. The least
     // width is the one the digits of that height need, or the controls.
     static constexpr int LeastHeight = 620;
@@ -43,14 +39,15 @@ public:
     explicit BalanceWindow(QWidget* owner);
     ~BalanceWindow() override;
 
+    // Adds the reading to the model, and draws a frame if one is due.
     void readingDecoded(const Reading& reading) override;
     void readingsBlanked(bool linkOpen) override;
 
     const BalanceModel& model() const { return model_; }
     // What the view shows: the frame its texts were last drawn from.
     const ShownFrame& shown() const { return shown_; }
-    bool paused() const { return pauseButton->isChecked(); }
-    // Whether the repaint timer runs: not while paused, hidden or minimised.
+    bool paused() const { return controls->pauseButton->isChecked(); }
+    // Whether the frame timer runs: not while paused, hidden or minimised.
     bool repainting() const { return frameTimer_.isActive(); }
     // Frames drawn so far.
     uint64_t frames() const { return frames_; }
@@ -65,18 +62,8 @@ public:
     ValueLabel* holdMinimum;
     ValueLabel* holdMaximum;
     ValueLabel* rpmDigits;
-    QCustomPlot* graph;
-    QDoubleSpinBox* damping;
-    QComboBox* span;
-    QComboBox* unit;
-    QDoubleSpinBox* tolerance;
-    QDoubleSpinBox* settleTime;
-    QCheckBox* rpmCurve;
-    QPushButton* resetButton;
-    QPushButton* pauseButton;
-    QCheckBox* soundBox;
-    QSlider* volume;
-    QLabel* keysLine;
+    BalanceGraph* graph;
+    ControlStrip* controls;
 
 signals:
     // The bar has been painted showing every reading up to this count.
@@ -95,44 +82,26 @@ private:
 
     void placeFirstTime(QWidget* owner);
     void createDisplay();
-    void createGraph();
-    void fitTicks();
-    void createControls();
+    void layOut();
+    void connectControls();
     void takeKeysFromEveryControl();
     bool actOnKey(const QKeyEvent& key);
     void showSettings();
-    void chooseSettings();
-    void chooseTolerance();
     void applySettings(const BalanceSettings& chosen);
-    void showToleranceControl();
     void reset();
     void togglePaused(bool paused);
     void toggleFullScreen();
-    void createSoundControls();
-    void offerSound();
-    void toggleSound(bool on);
-    void chooseVolume(int percent);
-    void saveVolume();
-    void soundChanged();
-    void soundFailed();
     void updateSound(const BalanceFrame& values);
     bool drawing() const;
     void drawingChanged();
     void fitFonts();
     void fitFontsTo(QSize windowSize);
-    int digitsForHeight(int windowHeight) const;
-    int digitsForWidth(int windowWidth, const QString& widest) const;
-    int leastWidth() const;
     int stateLineWidth() const;
-    static constexpr int SideRoom = 20;  // the layout's margins each side
     void updateTimer();
     double secondsNow() const;
     void drawFrame();
     void showTexts();
     void showStateColours();
-    void addNewSamplesToGraph(double now);
-    void setGraphRanges(double now);
-    void rebuildGraph();
 
     BalanceModel model_;
     Clock::time_point opened_;
@@ -140,19 +109,11 @@ private:
     DrawPolicy policy_;
     ShownFrame shown_;
     uint64_t frames_ = 0;
-    uint64_t drawnEntries_ = 0;
     uint64_t readingsInBar_ = 0;
-    QCPAxisRect* differenceRect_ = nullptr;
-    QCPGraph* leftGraph_ = nullptr;
-    QCPGraph* rightGraph_ = nullptr;
-    QCPGraph* differenceGraph_ = nullptr;
-    QCPGraph* rpmGraph_ = nullptr;
-    QCPItemRect* toleranceBand_ = nullptr;
     BalanceWords words_;  // of the texts, in the language set
-    bool volumeUnsaved_ = false;
     // What the sound's writer tells is taken on this thread.
     BalanceSound sound_{[this] {
-        QMetaObject::invokeMethod(this, &BalanceWindow::soundChanged, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(controls, &ControlStrip::soundChanged, Qt::QueuedConnection);
     }};
 };
 

@@ -144,8 +144,8 @@ TEST_F(AnnouncementsOnTheBus, TheToleranceStateAndTheSettledMarkAreSaidWhenTheyC
     QTest::keyClick(form.get(), Qt::Key_F2);
     BalanceWindow* view = openedBalanceWindow();
     ASSERT_NE(view, nullptr);
-    view->damping->setValue(0);
-    view->settleTime->setValue(LeastSettleSeconds);
+    view->controls->damping->setValue(0);
+    view->controls->settleTime->setValue(LeastSettleSeconds);
     ASSERT_TRUE(waitFor([&] { return !view->toleranceMark->text().isEmpty(); }));
     const std::string withoutReading = view->toleranceMark->text().toStdString();
     ASSERT_TRUE(waitFor([&] {

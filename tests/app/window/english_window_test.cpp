@@ -295,11 +295,11 @@ TEST_F(EnglishClicksTest, TheWindowItsPanelsTheBalanceViewAndTheErrorBoxSpeakEng
     BalanceWindow* view = openedBalanceWindow();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowTitle(), "Quovera - balance");
-    click(view->pauseButton, "Pause");
-    EXPECT_EQ(view->pauseButton->text(), "Resume");
+    click(view->controls->pauseButton, "Pause");
+    EXPECT_EQ(view->controls->pauseButton->text(), "Resume");
     EXPECT_TRUE(waitFor([view] { return view->toleranceMark->text() == "PAUSED"; }));
-    QStringList viewTexts{view->windowTitle(), view->keysLine->text(), view->graph->yAxis->label(),
-                          view->graph->yAxis2->label()};
+    QStringList viewTexts{view->windowTitle(), view->controls->keysLine->text(),
+                          view->graph->yAxis->label(), view->graph->yAxis2->label()};
     for (QWidget* control : view->findChildren<QWidget*>()) {
         viewTexts << control->accessibleName() << control->accessibleDescription()
                   << control->toolTip();
@@ -314,7 +314,7 @@ TEST_F(EnglishClicksTest, TheWindowItsPanelsTheBalanceViewAndTheErrorBoxSpeakEng
     }
     EXPECT_TRUE(viewTexts.contains("R reset  Space pause  F11 full screen  Z sound"));
     EXPECT_TRUE(viewTexts.contains("L - R")) << joined(viewTexts);
-    click(view->pauseButton, "Resume");
+    click(view->controls->pauseButton, "Resume");
     view->close();
 
     const std::set<QString> czech = textsTranslatedOtherwise();

@@ -536,29 +536,38 @@ TEST(DrawPolicy, BarWithEachNewReadingTextsAndGraphAtTheirPaceTextsAtOnceOnAStat
     struct Tick {
         double time;
         uint64_t readings;
-        int state;
+        ShownLook look;
         DrawPlan plan;  // bar, texts, graph
         const char* why;
     };
+    const ShownLook within{ShownState::Within};
+    const ShownLook out{ShownState::Out};
+    const ShownLook settled{ShownState::Out, true};
     const Tick ticks[] = {
-        {0.00, 0, 0, {true, true, true}, "the first tick draws everything"},
-        {0.04, 1, 0, {true, false, false}, "a new reading: the bar"},
-        {0.08, 1, 0, {false, false, false}, "nothing new: nothing"},
-        {0.30, 5, 0, {true, false, false}, "texts and graph not due yet"},
-        {0.41, 9, 0, {true, true, true}, "due: all with the readings since"},
-        {0.45, 9, 0, {false, false, false}, "nothing new"},
-        {0.50, 10, 1, {true, true, false}, "the state changed: the texts at once, with the bar"},
-        {0.54, 11, 1, {true, false, false}, "the texts have shown that state"},
-        {0.83, 12, 1, {true, true, true}, "due again"},
-        {1.20, 12, 1, {false, false, false}, "quiet"},
-        {1.83, 12, 1, {true, true, true}, "a second without anything new: the graph moves on"},
+        {0.00, 0, within, {true, true, true}, "the first tick draws everything"},
+        {0.04, 1, within, {true, false, false}, "a new reading: the bar"},
+        {0.08, 1, within, {false, false, false}, "nothing new: nothing"},
+        {0.30, 5, within, {true, false, false}, "texts and graph not due yet"},
+        {0.41, 9, within, {true, true, true}, "due: all with the readings since"},
+        {0.45, 9, within, {false, false, false}, "nothing new"},
+        {0.50, 10, out, {true, true, false}, "the state changed: the texts at once, with the bar"},
+        {0.54, 11, out, {true, false, false}, "the texts have shown that state"},
+        {0.60, 11, settled, {true, true, false}, "the settled mark alone: the texts at once"},
+        {0.83, 12, settled, {true, true, true}, "due again"},
+        {1.20, 12, settled, {false, false, false}, "quiet"},
+        {1.83,
+         12,
+         settled,
+         {true, true, true},
+         "a second without anything new: the graph moves on"},
     };
     DrawPolicy policy;
     for (const Tick& tick : ticks) {
-        EXPECT_EQ(policy.plan(tick.time, tick.readings, tick.state), tick.plan) << tick.why;
+        EXPECT_EQ(policy.plan(tick.time, tick.readings, tick.look), tick.plan) << tick.why;
     }
     policy.drawAll();
-    EXPECT_EQ(policy.plan(1.85, 12, 1), (DrawPlan{true, true, true})) << "asked for everything";
+    EXPECT_EQ(policy.plan(1.85, 12, settled), (DrawPlan{true, true, true}))
+        << "asked for everything";
     EXPECT_FALSE(policy.frameDue(1.85 + 0.5 / DrawPolicy::FramesPerSecond));
     EXPECT_TRUE(policy.frameDue(1.85 + 1.0 / DrawPolicy::FramesPerSecond));
 }

@@ -70,36 +70,36 @@ TEST_F(BalanceSettingsFileTest, TheVolumeIsStoredOnceWhenItsChoiceIsOver) {
     ASSERT_TRUE(activate(view));
     FileWrites writes(balanceSettingsPath().toStdString());
     int steps = 0;
-    QObject::connect(view->volume, &QSlider::valueChanged, [&] { ++steps; });
+    QObject::connect(view->controls->volume, &QSlider::valueChanged, [&] { ++steps; });
 
-    QPoint at = handleCentre(view->volume);
-    QTest::mousePress(view->volume, Qt::LeftButton, {}, at);
-    for (; at.x() < view->volume->width(); at.rx() += 2) {
-        QTest::mouseMove(view->volume, at);
+    QPoint at = handleCentre(view->controls->volume);
+    QTest::mousePress(view->controls->volume, Qt::LeftButton, {}, at);
+    for (; at.x() < view->controls->volume->width(); at.rx() += 2) {
+        QTest::mouseMove(view->controls->volume, at);
     }
     EXPECT_GT(steps, 20) << "a drag of many steps";
-    EXPECT_EQ(view->volume->value(), 100);
+    EXPECT_EQ(view->controls->volume->value(), 100);
     EXPECT_EQ(writes.count(), 0) << "while the slider is held";
-    QTest::mouseRelease(view->volume, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->controls->volume, Qt::LeftButton, {}, at);
     EXPECT_EQ(writes.count(), 1) << "let go";
     EXPECT_EQ(loadBalanceVolume(), 1.0);
 
-    ASSERT_EQ(QApplication::focusWidget(), view->volume) << "the drag gave it the focus";
+    ASSERT_EQ(QApplication::focusWidget(), view->controls->volume) << "the drag gave it the focus";
     for (int step = 0; step < 10; ++step) {
-        QTest::keyClick(view->volume, Qt::Key_Left);
+        QTest::keyClick(view->controls->volume, Qt::Key_Left);
     }
     EXPECT_EQ(writes.count(), 0) << "while it has the focus";
-    QTest::keyClick(view->volume, Qt::Key_Tab);
-    ASSERT_NE(QApplication::focusWidget(), view->volume);
+    QTest::keyClick(view->controls->volume, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), view->controls->volume);
     EXPECT_EQ(writes.count(), 1) << "the focus moved on";
     EXPECT_NEAR(loadBalanceVolume(), 0.9, 1e-9);
 
-    view->volume->setFocus();
+    view->controls->volume->setFocus();
     for (int step = 0; step < 5; ++step) {
-        QTest::keyClick(view->volume, Qt::Key_Left);
+        QTest::keyClick(view->controls->volume, Qt::Key_Left);
     }
     QPointer<BalanceWindow> closed = view;
-    QTest::keyClick(view->volume, Qt::Key_Escape);
+    QTest::keyClick(view->controls->volume, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return closed.isNull(); }));
     EXPECT_NEAR(loadBalanceVolume(), 0.85, 1e-9) << "closed";
 }
@@ -109,13 +109,13 @@ TEST_F(BalanceSettingsFileTest, ASettingsFileThatCannotBeWrittenIsTold) {
     std::filesystem::create_directories(balanceSettingsPath().toStdString());  // in the file's way
     BalanceWindow* view = openByKey();
     testing::internal::CaptureStderr();
-    view->unit->setCurrentIndex(view->unit->findText(QStringLiteral("Pa")));
+    view->controls->unit->setCurrentIndex(view->controls->unit->findText(QStringLiteral("Pa")));
     std::string told = testing::internal::GetCapturedStderr();
     EXPECT_NE(
         told.find("quovera: " + balanceSettingsPath().toStdString() + ": cannot be written\n"),
         std::string::npos)
         << told;
-    EXPECT_EQ(view->unit->currentText(), QStringLiteral("Pa"));
+    EXPECT_EQ(view->controls->unit->currentText(), QStringLiteral("Pa"));
     EXPECT_EQ(view->model().settings().unit, PressureUnit::Pa);
 }
 

@@ -59,10 +59,11 @@ protected:
     // The view opened by F2, undamped unless told, its volume turned up to the full by key.
     BalanceWindow* openLoud(bool undamped = true) {
         BalanceWindow* view = undamped ? openUndamped() : openByKey();
-        EXPECT_TRUE(view->soundBox->isEnabled()) << view->soundBox->toolTip().toStdString();
+        EXPECT_TRUE(view->controls->soundBox->isEnabled())
+            << view->controls->soundBox->toolTip().toStdString();
         EXPECT_TRUE(activate(view));
-        view->volume->setFocus();
-        QTest::keyClick(view->volume, Qt::Key_End);
+        view->controls->volume->setFocus();
+        QTest::keyClick(view->controls->volume, Qt::Key_End);
         view->bar->setFocus();
         return view;
     }
@@ -105,12 +106,12 @@ void expectPitch(const std::vector<float>& played, const std::vector<Burst>& bur
 
 TEST_F(BalanceSoundTest, SilentUntilZThenBeepsAtThePitchOfTheHigherSide) {
     BalanceWindow* view = openLoud();
-    EXPECT_FALSE(view->soundBox->isChecked()) << "off until asked for";
+    EXPECT_FALSE(view->controls->soundBox->isChecked()) << "off until asked for";
     std::vector<float> before = playedWhileStreaming(LHigher, 1000);
     ASSERT_GT(before.size(), samplesOf(0.5));
     EXPECT_EQ(largestSize(before), 0.0f);
     pressZ();
-    EXPECT_TRUE(view->soundBox->isChecked());
+    EXPECT_TRUE(view->controls->soundBox->isChecked());
     struct Case {
         const char* name;
         Pressures pressures;
@@ -131,7 +132,7 @@ TEST_F(BalanceSoundTest, SilentUntilZThenBeepsAtThePitchOfTheHigherSide) {
 TEST_F(BalanceSoundTest, ASteadyToneInsideTheBandAndAChimeWhenSettled) {
     BalanceWindow* view = openLoud();
     pressZ();
-    ASSERT_TRUE(view->soundBox->isChecked());
+    ASSERT_TRUE(view->controls->soundBox->isChecked());
     std::vector<float> steady = playedWhileStreaming(WithinBand, 1500);
     ASSERT_TRUE(view->settledMark->text().isEmpty()) << "not settled so soon";
     ASSERT_GT(steady.size(), samplesOf(1));
@@ -205,10 +206,7 @@ TEST_F(BalanceSoundTest, ResetPausesTheBeepsWithoutTheDoubleBeep) {
 
 TEST_F(BalanceSoundTest, ZTogglesTheBoxWhateverHasTheFocus) {
     BalanceWindow* view = openLoud();
-    std::initializer_list<QWidget*> controls = {
-        view->bar,         view->damping,    view->span,     view->unit,
-        view->tolerance,   view->settleTime, view->rpmCurve, view->resetButton,
-        view->pauseButton, view->soundBox,   view->volume};
+    std::vector<QWidget*> controls = viewInputs(view);
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->metaObject()->className());
         control->setFocus();
@@ -216,28 +214,28 @@ TEST_F(BalanceSoundTest, ZTogglesTheBoxWhateverHasTheFocus) {
         QString before = controlState(control);
         for (bool on : {true, false}) {
             pressZ();
-            EXPECT_EQ(view->soundBox->isChecked(), on);
-            EXPECT_TRUE(view->soundBox->isEnabled());
+            EXPECT_EQ(view->controls->soundBox->isChecked(), on);
+            EXPECT_TRUE(view->controls->soundBox->isEnabled());
         }
         EXPECT_EQ(controlState(control), before) << "the control took no Z";
         EXPECT_EQ(QApplication::focusWidget(), control);
     }
-    QTest::mouseClick(view->soundBox, Qt::LeftButton);
-    EXPECT_TRUE(view->soundBox->isChecked()) << "and a click";
+    QTest::mouseClick(view->controls->soundBox, Qt::LeftButton);
+    EXPECT_TRUE(view->controls->soundBox->isChecked()) << "and a click";
     EXPECT_GT(largestSize(playedWhileStreaming(PHigher, 800)), 0.3f);
 }
 
 TEST_F(BalanceSoundTest, OnAndTheVolumeAtTheNextStartAsLeft) {
     BalanceWindow* view = openByKey();
-    EXPECT_FALSE(view->soundBox->isChecked());
-    EXPECT_EQ(view->volume->value(), 50) << "moderate";
-    QTest::mouseClick(view->soundBox, Qt::LeftButton);
-    view->volume->setFocus();
-    QTest::keyClick(view->volume, Qt::Key_Home);
+    EXPECT_FALSE(view->controls->soundBox->isChecked());
+    EXPECT_EQ(view->controls->volume->value(), 50) << "moderate";
+    QTest::mouseClick(view->controls->soundBox, Qt::LeftButton);
+    view->controls->volume->setFocus();
+    QTest::keyClick(view->controls->volume, Qt::Key_Home);
     for (int step = 0; step < 3; ++step) {
-        QTest::keyClick(view->volume, Qt::Key_PageUp);
+        QTest::keyClick(view->controls->volume, Qt::Key_PageUp);
     }
-    ASSERT_EQ(view->volume->value(), 30);
+    ASSERT_EQ(view->controls->volume->value(), 30);
     struct Case {
         const char* name;
         bool on;
@@ -248,13 +246,13 @@ TEST_F(BalanceSoundTest, OnAndTheVolumeAtTheNextStartAsLeft) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(view->soundBox->isChecked(), c.on);
+        ASSERT_EQ(view->controls->soundBox->isChecked(), c.on);
         form.reset();  // the program ends with the view open
         startWindow();
         view = openUndamped();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->soundBox->isChecked(), c.on);
-        EXPECT_EQ(view->volume->value(), 30);
+        EXPECT_EQ(view->controls->soundBox->isChecked(), c.on);
+        EXPECT_EQ(view->controls->volume->value(), 30);
         EXPECT_NEAR(largestSize(playedWhileStreaming(PHigher, 1500)), c.level, 0.003);
         ASSERT_TRUE(activate(view));
         pressZ();
@@ -282,12 +280,12 @@ TEST_F(BalanceSoundTest, AServerThatGoesAwayDisablesTheBoxAndSaysWhy) {
     pressZ();
     stream(PHigher.left, PHigher.right, 500);
     ASSERT_EQ(kill(server.pid(), SIGKILL), 0);
-    for (int i = 0; i < 100 && view->soundBox->isEnabled(); ++i) {
+    for (int i = 0; i < 100 && view->controls->soundBox->isEnabled(); ++i) {
         stream(PHigher.left, PHigher.right, 100);
     }
-    EXPECT_FALSE(view->soundBox->isEnabled());
-    EXPECT_FALSE(view->soundBox->isChecked());
-    EXPECT_EQ(view->soundBox->toolTip().toStdString(),
+    EXPECT_FALSE(view->controls->soundBox->isEnabled());
+    EXPECT_FALSE(view->controls->soundBox->isChecked());
+    EXPECT_EQ(view->controls->soundBox->toolTip().toStdString(),
               std::string(NoSoundOutputText) + ": " + pa_strerror(PA_ERR_CONNECTIONTERMINATED));
     EXPECT_TRUE(loadBalanceSoundOn()) << "the choice stays as it was made";
     EXPECT_TRUE(showsDigits(view, "-3.00 kPa")) << "the view goes on";
@@ -303,10 +301,11 @@ TEST_F(BalanceSoundTest, AServerThatStopsAnsweringHoldsNeitherTheViewNorItsKeys)
     for (int press = 0; press < 3; ++press) {
         pressZ();  // on, off, on: the open waits for the server
     }
-    ASSERT_TRUE(view->soundBox->isChecked());
+    ASSERT_TRUE(view->controls->soundBox->isChecked());
     stream(PHigher.left, PHigher.right, 300);
     EXPECT_TRUE(showsDigits(view, "-3.00 kPa")) << "the view goes on";
-    EXPECT_TRUE(view->soundBox->isEnabled()) << view->soundBox->toolTip().toStdString();
+    EXPECT_TRUE(view->controls->soundBox->isEnabled())
+        << view->controls->soundBox->toolTip().toStdString();
     server.resume();
     EXPECT_GT(largestSize(playedWhileStreaming(PHigher, 1500)), 0.3f) << "then the sound comes";
 
@@ -336,21 +335,21 @@ TEST_F(BalanceSoundTest, AServerThatDoesNotAnswerInTimeIsToldInTheToolTip) {
         startWindow();
         saveBalanceSoundOn(true);
         BalanceWindow* view = openLoud();
-        ASSERT_TRUE(view->soundBox->isChecked());
+        ASSERT_TRUE(view->controls->soundBox->isChecked());
         EXPECT_GT(largestSize(playedWhileStreaming(PHigher, 800)), 0.3f);
         server.pause();
-        for (int i = 0; i < 100 && view->soundBox->isEnabled(); ++i) {
+        for (int i = 0; i < 100 && view->controls->soundBox->isEnabled(); ++i) {
             stream(PHigher.left, PHigher.right, 100);  // beeps to write
         }
-        EXPECT_FALSE(view->soundBox->isEnabled());
-        EXPECT_FALSE(view->soundBox->isChecked());
-        EXPECT_EQ(view->soundBox->toolTip(), QString::fromUtf8(c.told));
+        EXPECT_FALSE(view->controls->soundBox->isEnabled());
+        EXPECT_FALSE(view->controls->soundBox->isChecked());
+        EXPECT_EQ(view->controls->soundBox->toolTip(), QString::fromUtf8(c.told));
         server.resume();
     }
     form.reset();
     startWindow();
     BalanceWindow* view = openUndamped();
-    ASSERT_TRUE(view->soundBox->isChecked()) << "as it was chosen";
+    ASSERT_TRUE(view->controls->soundBox->isChecked()) << "as it was chosen";
     EXPECT_GT(largestSize(playedWhileStreaming(PHigher, 800)), 0.3f);
 }
 
@@ -366,15 +365,15 @@ TEST_F(BalanceWithoutSoundTest, TheBoxIsDisabledAndSaysWhyAndNothingElseChanges)
     saveBalanceSoundOn(true);  // as when it was on at the last close
     BalanceWindow* view = openUndamped();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(waitFor([&] { return !view->soundBox->isEnabled(); }));
-    EXPECT_FALSE(view->soundBox->isChecked());
-    EXPECT_EQ(view->soundBox->toolTip().toStdString(),
+    ASSERT_TRUE(waitFor([&] { return !view->controls->soundBox->isEnabled(); }));
+    EXPECT_FALSE(view->controls->soundBox->isChecked());
+    EXPECT_EQ(view->controls->soundBox->toolTip().toStdString(),
               std::string(NoSoundOutputText) + ": " + pa_strerror(PA_ERR_CONNECTIONREFUSED));
     ASSERT_TRUE(activate(view));
     pressZ();
-    EXPECT_FALSE(view->soundBox->isChecked());
-    EXPECT_TRUE(view->volume->isEnabled());
-    EXPECT_EQ(view->keysLine->text(), QString::fromUtf8(BalanceKeysText));
+    EXPECT_FALSE(view->controls->soundBox->isChecked());
+    EXPECT_TRUE(view->controls->volume->isEnabled());
+    EXPECT_EQ(view->controls->keysLine->text(), QString::fromUtf8(BalanceKeysText));
     stream(WithinBand.left, WithinBand.right, 300);
     EXPECT_TRUE(showsDigits(view, "0.20 kPa"));
     EXPECT_TRUE(loadBalanceSoundOn()) << "the choice is kept for a machine with sound";

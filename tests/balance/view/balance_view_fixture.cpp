@@ -46,12 +46,19 @@ BalanceWindow* BalanceViewFixture::openByKey() {
 BalanceWindow* BalanceViewFixture::openUndamped() {
     BalanceWindow* view = openByKey();
     EXPECT_NE(view, nullptr);
-    view->damping->setValue(0);
+    view->controls->damping->setValue(0);
     return view;
 }
 
 bool BalanceViewFixture::showsDigits(BalanceWindow* view, const char* text) {
     return waitFor([&] { return view->differenceDigits->text() == QString::fromUtf8(text); });
+}
+
+std::vector<QWidget*> viewInputs(BalanceWindow* view) {
+    const ControlStrip* strip = view->controls;
+    return {view->bar,          strip->damping,    strip->span,     strip->unit,
+            strip->tolerance,   strip->settleTime, strip->rpmCurve, strip->resetButton,
+            strip->pauseButton, strip->soundBox,   strip->volume};
 }
 
 QString controlState(QWidget* control) {

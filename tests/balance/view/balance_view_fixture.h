@@ -3,6 +3,7 @@
 // view opened from it as a user opens it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "balance/view/balance_window.h"
 #include "tests/support/window_fixture.h"
@@ -27,6 +28,10 @@ public:
 
     std::unique_ptr<sim::InstrumentSim> instrument;
 };
+
+// The view's inputs: the bar (which takes the focus at a click), then the controls in their tab
+// order.
+std::vector<QWidget*> viewInputs(BalanceWindow* view);
 
 // What a control shows and holds, to tell that a key went past it.
 QString controlState(QWidget* control);

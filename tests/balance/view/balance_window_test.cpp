@@ -89,6 +89,11 @@ TEST_F(BalanceWindowTest, FirstOpenedTheViewTakesTwoThirdsOfTheScreen) {
     EXPECT_GE(view->minimumHeight(), BalanceWindow::LeastHeight);
 }
 
+// Where a part of the view is in the window, inside the control strip too.
+QRect placeIn(const QWidget* window, const QWidget* part) {
+    return QRect(part->mapTo(window, QPoint(0, 0)), part->size());
+}
+
 // At every size from the least one on, the digits are at least a fifth of the window high, and
 // nothing is cut or covers anything else; also back at the least size from full screen.
 void expectNothingCutAtEverySize(BalanceWindow* view) {
@@ -105,20 +110,16 @@ void expectNothingCutAtEverySize(BalanceWindow* view) {
                   view->differenceDigits->width());
         EXPECT_GE(view->differenceDigits->height(),
                   digits.tightBoundingRect(QStringLiteral("-99.99 kPa")).height());
-        std::vector<QWidget*> parts = {
-            view->bar,           view->stateSign,      view->toleranceMark,
-            view->settledMark,   view->noReadingCause, view->differenceDigits,
-            view->percentDigits, view->holdMaximum,    view->holdMinimum,
-            view->rpmDigits,     view->graph,          view->damping,
-            view->span,          view->unit,           view->tolerance,
-            view->settleTime,    view->rpmCurve,       view->resetButton,
-            view->pauseButton,   view->soundBox,       view->volume,
-            view->keysLine};
+        std::vector<QWidget*> parts = viewInputs(view);
+        parts.insert(parts.end(),
+                     {view->stateSign, view->toleranceMark, view->settledMark, view->noReadingCause,
+                      view->differenceDigits, view->percentDigits, view->holdMaximum,
+                      view->holdMinimum, view->rpmDigits, view->graph, view->controls->keysLine});
         for (std::size_t i = 0; i < parts.size(); ++i) {
             QWidget* part = parts[i];
             std::string name =
                 accessibleName(part).toStdString() + " " + part->metaObject()->className();
-            EXPECT_TRUE(view->rect().contains(part->geometry())) << name;
+            EXPECT_TRUE(view->rect().contains(placeIn(view, part))) << name;
             EXPECT_GE(part->width(), part->minimumSizeHint().width()) << name;
             if (part != view->differenceDigits) {  // as high as its glyphs, checked above
                 EXPECT_GE(part->height(), part->minimumSizeHint().height()) << name;
@@ -129,7 +130,7 @@ void expectNothingCutAtEverySize(BalanceWindow* view) {
             }
             for (std::size_t j = i + 1; j < parts.size() && part->isVisible(); ++j) {
                 EXPECT_FALSE(parts[j]->isVisible() &&
-                             part->geometry().intersects(parts[j]->geometry()))
+                             placeIn(view, part).intersects(placeIn(view, parts[j])))
                     << name << " covers " << parts[j]->metaObject()->className();
             }
         }
@@ -181,7 +182,7 @@ std::vector<TickLabel> tickLabelsAt(QCustomPlot* plot, QCPAxis::AxisType side) {
 // from full screen while paused, when only the resize replots the graph.
 TEST_F(BalanceWindowTest, GraphPanelsHaveRoomAndTheirTickLabelsNeverOverlap) {
     BalanceWindow* view = openUndamped();
-    view->rpmCurve->setChecked(true);
+    view->controls->rpmCurve->setChecked(true);
     stream(52000, 48500, 300);
     ASSERT_TRUE(showsDigits(view, "3.50 kPa"));
     QSize least = view->minimumSize();
@@ -200,7 +201,7 @@ TEST_F(BalanceWindowTest, GraphPanelsHaveRoomAndTheirTickLabelsNeverOverlap) {
     };
     for (const auto& row : sizes) {
         SCOPED_TRACE(row.name);
-        view->pauseButton->setChecked(row.paused);
+        view->controls->pauseButton->setChecked(row.paused);
         view->resize(row.size);
         ASSERT_TRUE(waitFor([&] { return view->size() == row.size; }));
         QTest::qWait(200);  // a few frames, the graph replotted at its new size
@@ -291,7 +292,7 @@ TEST_F(BalanceWindowTest, GraphHasTheToleranceBandAndALegendBesideTheCurves) {
     EXPECT_DOUBLE_EQ(band->bottomRight->coords().y(), -0.5);
     QCPRange shown = differenceRect->axis(QCPAxis::atLeft)->range();
     EXPECT_GE(shown.upper, 1.0) << "the band takes at most the middle half";
-    view->unit->setCurrentIndex(view->unit->findText(QStringLiteral("Pa")));
+    view->controls->unit->setCurrentIndex(view->controls->unit->findText(QStringLiteral("Pa")));
     QTest::qWait(600);
     EXPECT_DOUBLE_EQ(band->topLeft->coords().y(), 500);
     plot->replot();
@@ -513,16 +514,17 @@ TEST_F(BalanceWindowTest, DigitsAndStateNeverContradictEachOther) {
 
 TEST_F(BalanceWindowTest, UnitChangesTheDigitsNotTheReadoutsOrTheRecord) {
     BalanceWindow* view = openUndamped();
-    view->unit->setCurrentIndex(view->unit->findText(QStringLiteral("hPa / mbar")));
+    view->controls->unit->setCurrentIndex(
+        view->controls->unit->findText(QStringLiteral("hPa / mbar")));
     stream(52000, 51500, 200);
     EXPECT_TRUE(showsDigits(view, "5.0 hPa"));
     EXPECT_EQ(form->St_tlak_dif->text(), QStringLiteral("500 Pa"));
-    EXPECT_EQ(view->tolerance->suffix(), QStringLiteral(" hPa"));
-    EXPECT_DOUBLE_EQ(view->tolerance->value(), 5.0);
-    view->unit->setCurrentIndex(view->unit->findText(QStringLiteral("mmHg")));
-    EXPECT_DOUBLE_EQ(view->tolerance->value(), 3.8) << "500 Pa, shown rounded";
-    view->damping->setValue(1);
-    view->span->setCurrentIndex(view->span->findText(QStringLiteral("60 s")));
+    EXPECT_EQ(view->controls->tolerance->suffix(), QStringLiteral(" hPa"));
+    EXPECT_DOUBLE_EQ(view->controls->tolerance->value(), 5.0);
+    view->controls->unit->setCurrentIndex(view->controls->unit->findText(QStringLiteral("mmHg")));
+    EXPECT_DOUBLE_EQ(view->controls->tolerance->value(), 3.8) << "500 Pa, shown rounded";
+    view->controls->damping->setValue(1);
+    view->controls->span->setCurrentIndex(view->controls->span->findText(QStringLiteral("60 s")));
     EXPECT_EQ(view->model().settings().tolerancePascals, 500) << "other choices keep it exact";
 }
 
@@ -661,7 +663,7 @@ TEST_F(BalanceWindowTest, PauseStopsTheViewWhileTheRecordKeepsGrowing) {
     QTest::keyClick(view, Qt::Key_Space);
     EXPECT_TRUE(view->paused());
     EXPECT_FALSE(view->repainting());
-    EXPECT_EQ(view->pauseButton->text(), QString::fromUtf8("Pokračovat"));
+    EXPECT_EQ(view->controls->pauseButton->text(), QString::fromUtf8("Pokračovat"));
     QString frozen = view->differenceDigits->text();
     uint64_t frames = view->frames();
     std::size_t recordedBefore = readFileBytes(workDir / "QVzaznam.txt").size();
@@ -703,12 +705,12 @@ TEST_F(BalanceWindowTest, SilenceBlanksTheViewAndBreaksTheGraph) {
 
 TEST_F(BalanceWindowTest, SettingsPersistAcrossARestart) {
     BalanceWindow* view = openByKey();
-    view->unit->setCurrentIndex(view->unit->findText(QStringLiteral("Pa")));
-    view->tolerance->setValue(300);
-    view->span->setCurrentIndex(view->span->findText(QStringLiteral("120 s")));
-    view->damping->setValue(1.2);
-    view->settleTime->setValue(3);
-    view->rpmCurve->setChecked(true);
+    view->controls->unit->setCurrentIndex(view->controls->unit->findText(QStringLiteral("Pa")));
+    view->controls->tolerance->setValue(300);
+    view->controls->span->setCurrentIndex(view->controls->span->findText(QStringLiteral("120 s")));
+    view->controls->damping->setValue(1.2);
+    view->controls->settleTime->setValue(3);
+    view->controls->rpmCurve->setChecked(true);
     QPointer<BalanceWindow> closed = view;
     view->close();
     EXPECT_TRUE(waitFor([&] { return closed.isNull(); }))
@@ -721,12 +723,12 @@ TEST_F(BalanceWindowTest, SettingsPersistAcrossARestart) {
     startWindow();
     view = openByKey();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->unit->currentText(), QStringLiteral("Pa"));
-    EXPECT_DOUBLE_EQ(view->tolerance->value(), 300);
-    EXPECT_EQ(view->span->currentText(), QStringLiteral("120 s"));
-    EXPECT_DOUBLE_EQ(view->damping->value(), 1.2);
-    EXPECT_DOUBLE_EQ(view->settleTime->value(), 3);
-    EXPECT_TRUE(view->rpmCurve->isChecked());
+    EXPECT_EQ(view->controls->unit->currentText(), QStringLiteral("Pa"));
+    EXPECT_DOUBLE_EQ(view->controls->tolerance->value(), 300);
+    EXPECT_EQ(view->controls->span->currentText(), QStringLiteral("120 s"));
+    EXPECT_DOUBLE_EQ(view->controls->damping->value(), 1.2);
+    EXPECT_DOUBLE_EQ(view->controls->settleTime->value(), 3);
+    EXPECT_TRUE(view->controls->rpmCurve->isChecked());
     EXPECT_EQ(view->model().settings().tolerancePascals, 300);
 }
 
@@ -756,13 +758,12 @@ TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
     ASSERT_TRUE(activate(view));
     QWidget* first = QApplication::focusWidget();
     EXPECT_EQ(first, view->bar) << "the view opens with the focus on no input field";
-    EXPECT_TRUE(view->keysLine->isVisible());
-    EXPECT_EQ(view->keysLine->text(),
+    EXPECT_TRUE(view->controls->keysLine->isVisible());
+    EXPECT_EQ(view->controls->keysLine->text(),
               QString::fromUtf8("R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk"));
     // (The sound's box, disabled without a sound server, is tried with one in its own tests.)
-    std::initializer_list<QWidget*> controls = {
-        view->bar,        view->damping,  view->span,        view->unit,        view->tolerance,
-        view->settleTime, view->rpmCurve, view->resetButton, view->pauseButton, view->volume};
+    std::vector<QWidget*> controls = viewInputs(view);
+    std::erase(controls, view->controls->soundBox);
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->metaObject()->className());
         control->setFocus();
@@ -784,13 +785,13 @@ TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
         EXPECT_EQ(controlState(control), before) << "the control took none of the keys";
         EXPECT_EQ(QApplication::focusWidget(), control);
     }
-    view->settleTime->setFocus();
-    view->settleTime->selectAll();
-    QTest::keyClicks(view->settleTime, QStringLiteral("5"));
-    QTest::keyClick(view->settleTime, Qt::Key_Return);
+    view->controls->settleTime->setFocus();
+    view->controls->settleTime->selectAll();
+    QTest::keyClicks(view->controls->settleTime, QStringLiteral("5"));
+    QTest::keyClick(view->controls->settleTime, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(view->model().settings().settleSeconds, 5)
         << "a spin box being edited keeps its digits and its Enter";
-    QTest::keyClick(view->settleTime, Qt::Key_Escape);
+    QTest::keyClick(view->controls->settleTime, Qt::Key_Escape);
     EXPECT_FALSE(view->isVisible()) << "in a window Esc closes the view";
     EXPECT_EQ(openedBalanceWindow(), nullptr);
 }
@@ -834,13 +835,15 @@ TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnoun
     }
     EXPECT_EQ(alerts, 1);
     for (QWidget* control : std::initializer_list<QWidget*>{
-             view->damping, view->span, view->unit, view->tolerance, view->settleTime,
-             view->rpmCurve, view->resetButton, view->pauseButton, view->soundBox, view->volume}) {
+             view->controls->damping, view->controls->span, view->controls->unit,
+             view->controls->tolerance, view->controls->settleTime, view->controls->rpmCurve,
+             view->controls->resetButton, view->controls->pauseButton, view->controls->soundBox,
+             view->controls->volume}) {
         EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->metaObject()->className();
         EXPECT_FALSE(accessibleName(control).isEmpty()) << control->metaObject()->className();
     }
-    EXPECT_EQ(accessibleName(view->soundBox), QStringLiteral("zvuk"));
-    EXPECT_EQ(accessibleName(view->volume), QStringLiteral("hlasitost"));
+    EXPECT_EQ(accessibleName(view->controls->soundBox), QStringLiteral("zvuk"));
+    EXPECT_EQ(accessibleName(view->controls->volume), QStringLiteral("hlasitost"));
 }
 
 // The offscreen platform activates every window it shows; the desktop platforms honour a show
