@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numbers>
 #include <random>
+#include <span>
 
 #include "recording/record_line.h"
 
@@ -16,13 +17,34 @@ namespace {
 struct Turn {
     double change;  // Pa of L - P
     double seconds;
+    bool creeps = false;  // at a steady pace, not eased in and out
 };
 
 // From 3 kPa to about 0, past zero once and back: the turns grow shorter as the difference
 // shrinks, each at the pace of a hand on a screwdriver.
 constexpr double StartDifference = 3000;
-constexpr Turn Turns[] = {{-800, 0.9}, {-700, 0.8}, {-550, 0.7}, {-450, 0.6},
-                          {-650, 0.7}, {450, 0.6},  {-300, 0.5}};
+constexpr Turn QuickTurns[] = {{-800, 0.9}, {-700, 0.8}, {-550, 0.7}, {-450, 0.6},
+                               {-650, 0.7}, {450, 0.6},  {-300, 0.5}};
+// A careful hand: most turns of 2-2.5 s, the longest 3 s, one short touch.
+constexpr Turn SlowTurns[] = {{-800, 2.0}, {-800, 2.5}, {-800, 2.2}, {-550, 2.4},
+                              {450, 3.0},  {-300, 0.3}, {-350, 2.0}};
+constexpr Turn CreepingTurns[] = {{-800, 0.9}, {-700, 0.8}, {-550, 0.7},       {-450, 0.6},
+                                  {-750, 3.0, true}, {450, 0.6}, {-300, 0.3}};
+// The screwdriver in the intake stirs its air while a slow turn lasts: more noise on L - P.
+constexpr double TurbulenceShare = 0.6;  // of the noise, its standard deviation
+
+std::span<const Turn> turnsOf(Pace pace) {
+    switch (pace) {
+        case Pace::Quick:
+            break;
+        case Pace::Slow:
+            return SlowTurns;
+        case Pace::Creeping:
+            return CreepingTurns;
+    }
+    return QuickTurns;
+}
+
 constexpr double SteadyBefore = 10;
 constexpr double SteadyAfter[] = {12, 11, 12, 15, 11, 12, 10};
 // The throttle blipped once, in the steady stretch after this turn, this long after its end.
@@ -52,12 +74,13 @@ double smoothStep(double share) {
     return share * share * (3 - 2 * share);
 }
 
-std::vector<Event> schedule() {
+std::vector<Event> schedule(std::span<const Turn> turns) {
     std::vector<Event> events;
     double t = SteadyBefore;
-    for (std::size_t i = 0; i < std::size(Turns); ++i) {
-        events.push_back({Event::Turn, t, t + Turns[i].seconds, Turns[i].change});
-        t += Turns[i].seconds;
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        Event::Kind kind = turns[i].creeps ? Event::Creep : Event::Turn;
+        events.push_back({kind, t, t + turns[i].seconds, turns[i].change});
+        t += turns[i].seconds;
         if (i == BlipAfterTurn) {
             events.push_back(
                 {Event::Blip, t + BlipDelay, t + BlipDelay + BlipRise + BlipHold + BlipFall});
@@ -67,31 +90,25 @@ std::vector<Event> schedule() {
     return events;
 }
 
-double sessionSeconds() {
-    double t = SteadyBefore;
-    for (std::size_t i = 0; i < std::size(Turns); ++i) {
-        t += Turns[i].seconds + SteadyAfter[i];
-    }
-    return t;
-}
-
-// How far the screws have been turned at a time: the difference and the turns done.
+// How far the screws have been turned at a time: the difference, the turns done, and whether a
+// turn is under way.
 struct Screws {
     double difference = StartDifference;
     double turnsDone = 0;
+    bool turning = false;
 };
 
 Screws screwsAt(const std::vector<Event>& events, double t) {
     Screws screws;
-    std::size_t turn = 0;
     for (const Event& event : events) {
-        if (event.kind != Event::Turn) {
+        if (event.kind == Event::Blip) {
             continue;
         }
-        double done = smoothStep((t - event.begin) / (event.end - event.begin));
-        screws.difference += Turns[turn].change * done;
+        double share = (t - event.begin) / (event.end - event.begin);
+        double done = event.kind == Event::Creep ? std::clamp(share, 0.0, 1.0) : smoothStep(share);
+        screws.difference += event.change * done;
         screws.turnsDone += done;
-        ++turn;
+        screws.turning |= share > 0 && share < 1;
     }
     return screws;
 }
@@ -123,17 +140,60 @@ std::optional<double> number(std::string_view text) {
     return value;
 }
 
+std::string_view kindName(Event::Kind kind) {
+    switch (kind) {
+        case Event::Turn:
+            break;
+        case Event::Blip:
+            return "blip";
+        case Event::Creep:
+            return "creep";
+    }
+    return "turn";
+}
+
+std::optional<Event::Kind> kindNamed(std::string_view name) {
+    for (Event::Kind kind : {Event::Turn, Event::Blip, Event::Creep}) {
+        if (kindName(kind) == name) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
 constexpr std::string_view NoteStart = "quovera-session: ";
 constexpr std::string_view EventsStart = "; ";
 
 }  // namespace
 
-Session generate(double noisePascals, unsigned seed) {
+std::string_view paceName(Pace pace) {
+    switch (pace) {
+        case Pace::Quick:
+            break;
+        case Pace::Slow:
+            return "slow";
+        case Pace::Creeping:
+            return "creeping";
+    }
+    return "quick";
+}
+
+std::optional<Pace> paceNamed(std::string_view name) {
+    for (Pace pace : {Pace::Quick, Pace::Slow, Pace::Creeping}) {
+        if (paceName(pace) == name) {
+            return pace;
+        }
+    }
+    return std::nullopt;
+}
+
+Session generate(double noisePascals, unsigned seed, Pace pace) {
     Session session;
     session.noisePascals = std::clamp(noisePascals, LeastNoisePascals, MostNoisePascals);
     session.seed = seed;
-    session.seconds = sessionSeconds();
-    session.events = schedule();
+    session.pace = pace;
+    session.events = schedule(turnsOf(pace));
+    session.seconds = session.events.back().end + SteadyAfter[std::size(SteadyAfter) - 1];
     const Event& blip = session.events[BlipAfterTurn + 1];
     double pulsation = PulsationShare * session.noisePascals;
     // The white part of the noise, so that with the pulsation it makes the standard deviation.
@@ -141,6 +201,7 @@ Session generate(double noisePascals, unsigned seed) {
     std::mt19937 random(seed);
     std::normal_distribution<double> sideNoise(0, white / std::sqrt(2.0));
     std::normal_distribution<double> commonNoise(0, CommonNoise);
+    std::normal_distribution<double> turbulence(0, TurbulenceShare * session.noisePascals);
     std::uniform_real_distribution<double> phase(0, 2 * std::numbers::pi);
     double huntingPhase = phase(random);
     double strokePhase = phase(random);
@@ -155,6 +216,10 @@ Session generate(double noisePascals, unsigned seed) {
         strokePhase += 2 * std::numbers::pi * rpm / 120 / SentencesPerSecond;
         double difference = screws.difference + HuntingDifference * hunting +
                             BlipDifference * throttle + pulsation * std::sin(strokePhase);
+        // Drawn only then, so that a session of quick turns stays as it always was.
+        if (pace == Pace::Slow && screws.turning) {
+            difference += turbulence(random);
+        }
         double mean =
             MeanPressure + HuntingMean * hunting + BlipMean * throttle + commonNoise(random);
         Line line;
@@ -172,10 +237,13 @@ Session generate(double noisePascals, unsigned seed) {
 std::string recordFile(const Session& session) {
     std::string note(NoteStart);
     note += "noise " + fixed(session.noisePascals) + " Pa, seed " + std::to_string(session.seed);
+    if (session.pace != Pace::Quick) {
+        note += ", " + std::string(paceName(session.pace)) + " turns";
+    }
     for (std::size_t i = 0; i < session.events.size(); ++i) {
         const Event& event = session.events[i];
-        note += std::string(i == 0 ? EventsStart : ", ") +
-                (event.kind == Event::Turn ? "turn " : "blip ") + fixed(event.begin) + "-" +
+        note += std::string(i == 0 ? EventsStart : ", ") + std::string(kindName(event.kind)) +
+                " " + fixed(event.begin) + "-" +
                 fixed(event.end) + " by " + fixed(event.change) + " Pa";
     }
     std::string file = noteLine(note) + headerLine();
@@ -198,20 +266,21 @@ std::optional<std::vector<Event>> eventsInNote(std::string_view note) {
         // "turn 10.00-10.90 by -800.00 Pa"
         std::string_view item = rest.substr(0, rest.find(", "));
         rest.remove_prefix(std::min(rest.size(), item.size() + 2));
-        std::size_t dash = item.find('-');
+        std::size_t space = item.find(' ');
+        std::size_t dash = item.find('-', space);
         std::size_t by = item.find(" by ");
-        if (item.size() < 5 || dash == std::string_view::npos || by == std::string_view::npos ||
-            dash > by || !item.ends_with(" Pa")) {
+        if (space == std::string_view::npos || dash == std::string_view::npos ||
+            by == std::string_view::npos || dash > by || !item.ends_with(" Pa")) {
             return std::nullopt;
         }
-        std::optional<double> begin = number(item.substr(5, dash - 5));
+        std::optional<Event::Kind> kind = kindNamed(item.substr(0, space));
+        std::optional<double> begin = number(item.substr(space + 1, dash - space - 1));
         std::optional<double> end = number(item.substr(dash + 1, by - dash - 1));
         std::optional<double> change = number(item.substr(by + 4, item.size() - by - 7));
-        bool turn = item.starts_with("turn ");
-        if (!begin || !end || !change || (!turn && !item.starts_with("blip "))) {
+        if (!kind || !begin || !end || !change) {
             return std::nullopt;
         }
-        events.push_back({turn ? Event::Turn : Event::Blip, *begin, *end, *change});
+        events.push_back({*kind, *begin, *end, *change});
     }
     return events;
 }

@@ -50,8 +50,9 @@ std::vector<StretchMarks> marksThroughModel(const std::vector<TimedReading>& rea
 
 std::string describe(const StretchMarks& stretch) {
     char text[160];
+    const char* kinds[] = {"turn", "blip", "creep"};
     std::snprintf(text, sizeof text, "%s %.1f-%.1f: %.0f %% from 3 s after%s",
-                  stretch.event.kind == session::Event::Turn ? "turn" : "blip", stretch.event.begin,
+                  kinds[stretch.event.kind], stretch.event.begin,
                   stretch.event.end, 100 * stretch.settledShare,
                   stretch.shownDuring ? ", shown during it" : "");
     std::string described = text;
