@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr std::string_view Usage = "usage: quovera-session [--noise PA] [--seed N] [--pace PACE] FILE\n";
+constexpr std::string_view Usage =
+    "usage: quovera-session [--noise PA] [--seed N] [--pace PACE] FILE\n";
 
 constexpr std::string_view Help =
     "\n"

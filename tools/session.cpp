@@ -28,8 +28,8 @@ constexpr Turn QuickTurns[] = {{-800, 0.9}, {-700, 0.8}, {-550, 0.7}, {-450, 0.6
 // A careful hand: most turns of 2-2.5 s, the longest 3 s, one short touch.
 constexpr Turn SlowTurns[] = {{-800, 2.0}, {-800, 2.5}, {-800, 2.2}, {-550, 2.4},
                               {450, 3.0},  {-300, 0.3}, {-350, 2.0}};
-constexpr Turn CreepingTurns[] = {{-800, 0.9}, {-700, 0.8}, {-550, 0.7},       {-450, 0.6},
-                                  {-750, 3.0, true}, {450, 0.6}, {-300, 0.3}};
+constexpr Turn CreepingTurns[] = {{-800, 0.9},       {-700, 0.8}, {-550, 0.7}, {-450, 0.6},
+                                  {-750, 3.0, true}, {450, 0.6},  {-300, 0.3}};
 // The screwdriver in the intake stirs its air while a slow turn lasts: more noise on L - P.
 constexpr double TurbulenceShare = 0.6;  // of the noise, its standard deviation
 
@@ -242,9 +242,8 @@ std::string recordFile(const Session& session) {
     }
     for (std::size_t i = 0; i < session.events.size(); ++i) {
         const Event& event = session.events[i];
-        note += std::string(i == 0 ? EventsStart : ", ") + std::string(kindName(event.kind)) +
-                " " + fixed(event.begin) + "-" +
-                fixed(event.end) + " by " + fixed(event.change) + " Pa";
+        note += std::string(i == 0 ? EventsStart : ", ") + std::string(kindName(event.kind)) + " " +
+                fixed(event.begin) + "-" + fixed(event.end) + " by " + fixed(event.change) + " Pa";
     }
     std::string file = noteLine(note) + headerLine();
     NumberFormatSettings plain;

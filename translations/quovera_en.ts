@@ -79,6 +79,10 @@
         <source>R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk</source>
         <translation>R reset  Space pause  F11 full screen  Z sound</translation>
     </message>
+    <message>
+        <source>neklid - prodlužte ustálení</source>
+        <translation>unsteady - lengthen the settling time</translation>
+    </message>
 </context>
 <context>
     <name>BalanceWindow</name>

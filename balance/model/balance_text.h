@@ -18,6 +18,8 @@ struct ShownFrame {
     ShownState state() const;
     // Whether the settled mark shows: only with a live reading, and not while paused.
     bool settled() const;
+    // Whether the view says instead that the noise is too strong to tell (as settled() otherwise).
+    bool unsteady() const;
     bool operator==(const ShownFrame&) const = default;
 };
 
@@ -28,6 +30,9 @@ inline constexpr char OutOfToleranceText[] = QUOVERA_TRANSLATABLE("BalanceView",
 inline constexpr char PausedText[] = QUOVERA_TRANSLATABLE("BalanceView", "POZASTAVENO");
 inline constexpr char NoDataText[] = QUOVERA_TRANSLATABLE("BalanceView", "ŽÁDNÁ DATA");
 inline constexpr char SettledText[] = QUOVERA_TRANSLATABLE("BalanceView", "ustáleno");
+// In its place where the noise is too strong to tell whether the difference has settled.
+inline constexpr char UnsteadyText[] =
+    QUOVERA_TRANSLATABLE("BalanceView", "neklid - prodlužte ustálení");
 // Why there is no reading.
 inline constexpr char NotYetText[] = QUOVERA_TRANSLATABLE("BalanceView", "čeká se na první data");
 inline constexpr char PortClosedText[] =
@@ -47,7 +52,7 @@ struct BalanceTexts {
     std::string holdMaximum;
     std::string rpm;      // "850 rpm"
     std::string state;    // of the ShownState; nothing while the damping starts
-    std::string settled;  // SettledText, or nothing
+    std::string settled;  // SettledText, UnsteadyText, or nothing
     std::string cause;    // why there is no reading, or nothing
 };
 
@@ -59,6 +64,7 @@ struct BalanceWords {
     std::string paused = PausedText;
     std::string noData = NoDataText;
     std::string settled = SettledText;
+    std::string unsteady = UnsteadyText;
     std::string notYet = NotYetText;
     std::string portClosed = PortClosedText;
     std::string nothingReceived = NothingReceivedText;
@@ -66,6 +72,10 @@ struct BalanceWords {
 };
 // Each of the words, to be changed in place (translated).
 std::vector<std::string*> eachText(BalanceWords& words);
+
+// What the state, the settled mark and the cause show, as one number: the view shows the texts at
+// once when it changes.
+int shownLook(const ShownFrame& frame);
 
 BalanceTexts balanceTexts(const ShownFrame& frame, PressureUnit unit,
                           const BalanceWords& words = {});

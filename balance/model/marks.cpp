@@ -89,6 +89,17 @@ bool SettledMark::takeDeparture(double difference, double timeSeconds) {
     return above_ > MovingSum || below_ > MovingSum;
 }
 
+// Whether a drift of LeaveShare of the tolerance can be told from the noise, judged only while the
+// readings are calm: the departures of a turn are no noise.
+void SettledMark::judgeNoise(double driftNoise) {
+    double told = LeaveShare * tolerance_;
+    if (driftNoise * UnsteadyNoise > told) {
+        unsteady_ = true;
+    } else if (driftNoise * CalmNoise < told) {
+        unsteady_ = false;
+    }
+}
+
 bool SettledMark::update(double difference, double timeSeconds) {
     bool readingsMove = takeDeparture(difference, timeSeconds);
     std::optional<double> damped = damped_.update(difference, timeSeconds);
@@ -112,7 +123,10 @@ bool SettledMark::update(double difference, double timeSeconds) {
     } else if (change > std::max(LeaveShare * tolerance_, LeaveNoise * driftNoise)) {
         steady_ = false;
     }
-    if (!steady_ || readingsMove) {
+    if (filled && !readingsMove) {
+        judgeNoise(driftNoise);
+    }
+    if (!steady_ || readingsMove || unsteady_) {
         calmSince_.reset();
         settled_ = false;
         return settled_;
@@ -137,4 +151,5 @@ void SettledMark::restart() {
     calmSince_.reset();
     steady_ = false;
     settled_ = false;
+    unsteady_ = false;
 }

@@ -36,6 +36,10 @@ private:
 // value. That test weighs the readings' departures from their level against their own noise
 // (a cumulative sum, as a change of the mean is found fastest in noisy readings), so that noise
 // alone rarely puts the mark out, and one that does so by chance is back within ConfirmSeconds.
+//
+// Where the noise is so strong that a drift of LeaveShare of the tolerance over the settling time
+// would not stand UnsteadyNoise standard deviations out of it, the mark cannot be trusted: it
+// shows "unsteady" instead, and never "settled".
 class SettledMark {
 public:
     static constexpr double EnterShare = 0.25;
@@ -57,6 +61,10 @@ public:
     static constexpr double MovingSum = 10;
     // Back on only once everything has said so for this long.
     static constexpr double ConfirmSeconds = 0.1;
+    // Unsteady beyond this many standard deviations of the drift that noise alone gives, and
+    // steady again only below CalmNoise of them.
+    static constexpr double UnsteadyNoise = 2;
+    static constexpr double CalmNoise = 1.7;
 
     SettledMark(double tolerance, double settleSeconds, double dampingSeconds);
     void setTolerance(double tolerance);
@@ -66,9 +74,11 @@ public:
     bool update(double difference, double timeSeconds);
     void restart();
     bool settled() const { return settled_; }
+    bool unsteady() const { return unsteady_; }
 
 private:
     double drift() const;
+    void judgeNoise(double driftNoise);
     bool takeDeparture(double difference, double timeSeconds);
 
     double tolerance_;
@@ -86,4 +96,5 @@ private:
     std::optional<double> calmSince_;
     bool steady_ = false;  // the drift is small enough
     bool settled_ = false;
+    bool unsteady_ = false;
 };

@@ -665,7 +665,7 @@ void BalanceWindow::fitFonts() {
     fitLabel(toleranceMark, state, true,
              utf8Texts({words_.within, words_.out, words_.paused, words_.noData}));
     stateSign->setFixedSize(toleranceMark->height(), toleranceMark->height());
-    fitLabel(settledMark, state * 3 / 4, true, utf8Texts({words_.settled}));
+    fitLabel(settledMark, state * 3 / 4, true, utf8Texts({words_.settled, words_.unsteady}));
     fitLabel(noReadingCause, state / 2, false,
              utf8Texts({words_.notYet, words_.portClosed, words_.nothingReceived}));
     int small = std::max(12, digits / 7);
@@ -740,9 +740,7 @@ void BalanceWindow::drawFrame() {
     ShownFrame frame{model_.frame(), paused()};
     // The state, the settled mark and why there is no reading: a change of any of them is shown
     // with the texts at once.
-    int look = static_cast<int>(frame.state()) * 8 + frame.settled() * 4 +
-               static_cast<int>(frame.values.cause);
-    DrawPlan plan = policy_.plan(now, model_.readings(), look);
+    DrawPlan plan = policy_.plan(now, model_.readings(), shownLook(frame));
     if (!plan.bar) {
         return;
     }

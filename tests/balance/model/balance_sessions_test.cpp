@@ -73,7 +73,7 @@ TEST(SettledMarkInSessions, GeneratedSessionsAtEveryNoiseLevel) {
 // levels, slow turns with the screwdriver's turbulence, and a turn that creeps.
 TEST(SettledMarkInSessions, KeptSessionFiles) {
     for (const char* name : {"session-noise150.txt", "session-noise335.txt", "session-slow240.txt",
-                             "session-creep240.txt"}) {
+                             "session-creep240.txt", "session-noise1000.txt"}) {
         std::string bytes = readFileBytes(std::filesystem::path(QUOVERA_SESSION_DIR) / name);
         sim::Recording recording = sim::readRecording(bytes);
         ASSERT_TRUE(recording.isRecordFile) << name;

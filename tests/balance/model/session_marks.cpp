@@ -12,6 +12,7 @@ std::vector<StretchMarks> stretchesOf(const std::vector<MarkFrame>& frames,
         stretch.event = event;
         int steady = 0;
         int shown = 0;
+        int unsteady = 0;
         for (const MarkFrame& frame : frames) {
             if (frame.time <= event.begin) {
                 stretch.onAtBegin = frame.settled;
@@ -22,12 +23,17 @@ std::vector<StretchMarks> stretchesOf(const std::vector<MarkFrame>& frames,
             if (frame.time >= event.begin + 0.7 && frame.time <= event.end) {
                 stretch.shownDuring |= frame.settled;
             }
+            if (frame.time >= event.begin && frame.time <= event.end) {
+                stretch.settledInIt |= frame.settled;
+            }
             if (frame.time >= event.end + 3 && frame.time < next) {
                 ++steady;
                 shown += frame.settled;
+                unsteady += frame.unsteady;
             }
         }
         stretch.settledShare = steady > 0 ? static_cast<double>(shown) / steady : 0;
+        stretch.unsteadyShare = steady > 0 ? static_cast<double>(unsteady) / steady : 0;
         stretches.push_back(stretch);
     }
     return stretches;
@@ -42,7 +48,7 @@ std::vector<StretchMarks> marksThroughModel(const std::vector<TimedReading>& rea
     for (const TimedReading& reading : readings) {
         model.addReading(reading.time, reading.left, reading.right, reading.rpm);
         for (; nextFrame <= reading.time; nextFrame += 1 / MarkFramesPerSecond) {
-            frames.push_back({nextFrame, model.frame().settled});
+            frames.push_back({nextFrame, model.frame().settled, model.frame().unsteady});
         }
     }
     return stretchesOf(frames, events, readings.empty() ? 0 : readings.back().time);
@@ -52,10 +58,13 @@ std::string describe(const StretchMarks& stretch) {
     char text[160];
     const char* kinds[] = {"turn", "blip", "creep"};
     std::snprintf(text, sizeof text, "%s %.1f-%.1f: %.0f %% from 3 s after%s",
-                  kinds[stretch.event.kind], stretch.event.begin,
-                  stretch.event.end, 100 * stretch.settledShare,
-                  stretch.shownDuring ? ", shown during it" : "");
+                  kinds[stretch.event.kind], stretch.event.begin, stretch.event.end,
+                  100 * stretch.settledShare, stretch.shownDuring ? ", shown during it" : "");
     std::string described = text;
+    if (stretch.unsteadyShare > 0) {
+        std::snprintf(text, sizeof text, ", unsteady %.0f %%", 100 * stretch.unsteadyShare);
+        described += text;
+    }
     if (stretch.onAtBegin && stretch.outAfter) {
         std::snprintf(text, sizeof text, ", out after %.2f s", *stretch.outAfter);
         described += text;
