@@ -69,28 +69,43 @@ TEST(SettledMarkInSessions, GeneratedSessionsAtEveryNoiseLevel) {
 }
 
 #ifndef _WIN32
+std::vector<StretchMarks> keptSessionMarks(const char* name) {
+    std::string bytes = readFileBytes(std::filesystem::path(QUOVERA_SESSION_DIR) / name);
+    sim::Recording recording = sim::readRecording(bytes);
+    EXPECT_TRUE(recording.isRecordFile) << name;
+    EXPECT_TRUE(recording.problems.empty()) << name;
+    std::optional<std::vector<session::Event>> events = session::eventsInNote(recording.note);
+    EXPECT_TRUE(events.has_value()) << name;
+    EXPECT_EQ(events.value_or(std::vector<session::Event>{}).size(), 8u) << name;
+    std::vector<StretchMarks> stretches = marksThroughModel(
+        replayed(recording), events.value_or(std::vector<session::Event>{}), BalanceSettings{});
+    std::printf("%s:\n", name);
+    for (const StretchMarks& stretch : stretches) {
+        std::printf("  %s\n", describe(stretch).c_str());
+    }
+    return stretches;
+}
+
 // The kept sessions, as record files, replayed through the model: quick turns at two noise
-// levels, slow turns with the screwdriver's turbulence, and a turn that creeps.
+// levels, slow turns with the screwdriver's turbulence, and quick turns with one that creeps.
 TEST(SettledMarkInSessions, KeptSessionFiles) {
     for (const char* name : {"session-noise150.txt", "session-noise335.txt", "session-slow240.txt",
-                             "session-creep240.txt", "session-noise1000.txt"}) {
-        std::string bytes = readFileBytes(std::filesystem::path(QUOVERA_SESSION_DIR) / name);
-        sim::Recording recording = sim::readRecording(bytes);
-        ASSERT_TRUE(recording.isRecordFile) << name;
-        ASSERT_TRUE(recording.problems.empty()) << name;
-        std::optional<std::vector<session::Event>> events = session::eventsInNote(recording.note);
-        ASSERT_TRUE(events.has_value()) << name;
-        ASSERT_EQ(events->size(), 8u) << name;
-        std::vector<TimedReading> readings = replayed(recording);
-        std::vector<StretchMarks> stretches =
-            marksThroughModel(readings, *events, BalanceSettings{});
-        std::printf("%s:\n", name);
-        for (const StretchMarks& stretch : stretches) {
-            std::printf("  %s\n", describe(stretch).c_str());
-        }
+                             "session-creep240.txt"}) {
+        std::vector<StretchMarks> stretches = keptSessionMarks(name);
         int short_ = 0;
         expectAimsMet(stretches, 0.7, name, short_);
         EXPECT_EQ(short_, 0) << name;
+    }
+}
+
+// 1000 Pa of noise with a tolerance of 500 Pa: the view says the mark cannot be told, and never
+// shows it while a turn, the creep or the blip moves the difference.
+TEST(SettledMarkInSessions, KeptNoisySessionIsUnsteady) {
+    const char* name = "session-noise1000.txt";
+    for (const StretchMarks& stretch : keptSessionMarks(name)) {
+        std::string where = std::string(name) + ", " + describe(stretch);
+        EXPECT_GE(stretch.unsteadyShare, 0.9) << where;
+        EXPECT_FALSE(stretch.settledInIt) << where;
     }
 }
 #endif
