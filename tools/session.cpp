@@ -104,11 +104,10 @@ Screws screwsAt(const std::vector<Event>& events, double t) {
         if (event.kind == Event::Blip) {
             continue;
         }
-        double share = (t - event.begin) / (event.end - event.begin);
-        double done = event.kind == Event::Creep ? std::clamp(share, 0.0, 1.0) : smoothStep(share);
+        double done = doneAt(event, t);
         screws.difference += event.change * done;
         screws.turnsDone += done;
-        screws.turning |= share > 0 && share < 1;
+        screws.turning |= t > event.begin && t < event.end;
     }
     return screws;
 }
@@ -165,6 +164,11 @@ constexpr std::string_view NoteStart = "quovera-session: ";
 constexpr std::string_view EventsStart = "; ";
 
 }  // namespace
+
+double doneAt(const Event& event, double t) {
+    double share = (t - event.begin) / (event.end - event.begin);
+    return event.kind == Event::Creep ? std::clamp(share, 0.0, 1.0) : smoothStep(share);
+}
 
 std::string_view paceName(Pace pace) {
     switch (pace) {

@@ -48,6 +48,10 @@ struct Session {
     std::vector<Line> lines;    // SentencesPerSecond of them a second
 };
 
+// How much of a turn's or a creep's change is done at a time: 0 to 1, eased in and out for a
+// turn, at a steady pace for a creep.
+double doneAt(const Event& event, double t);
+
 // A session of about 100 s whose L - P noise has the given standard deviation.
 Session generate(double noisePascals, unsigned seed, Pace pace = Pace::Quick);
 

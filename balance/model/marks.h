@@ -36,6 +36,9 @@ private:
 // value. That test weighs the readings' departures from their level against their own noise
 // (a cumulative sum, as a change of the mean is found fastest in noisy readings), so that noise
 // alone rarely puts the mark out, and one that does so by chance is back within ConfirmSeconds.
+// Where the readings move while the drift is no longer small enough to come on, the drift must
+// first come down to that again: a slow turn, whose readings the level soon follows, keeps the
+// mark out until it has ended.
 //
 // Where the noise is so strong that a drift of LeaveShare of the tolerance over the settling time
 // would not stand UnsteadyNoise standard deviations out of it, the mark cannot be trusted: it
@@ -90,6 +93,7 @@ private:
         since_;  // of the first damped value: the window is full a settling time later
     std::optional<double> noiseTime_;
     double variance_ = 0;
+    double calmVariance_ = 0;  // of the departures while the readings do not move
     int noiseCount_ = 0;
     double above_ = 0;  // the cumulative sums of departures above and below the level
     double below_ = 0;

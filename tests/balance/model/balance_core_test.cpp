@@ -277,7 +277,7 @@ TEST(SettledMark, GoesOutAtOnceWhenTheReadingsMoveNotForASmallStep) {
 
 // Steady readings with white noise for 20 s at 72 a second: the noise of the fitted line's change
 // over the settling time is the noise times sqrt(12 / readings in it), and a drift of half the
-// tolerance must stand twice that out of it.
+// tolerance must stand twice that out of it. Told once the noise has been averaged a while.
 TEST(SettledMark, UnsteadyWhereTheNoiseHidesADriftOfHalfTheTolerance) {
     struct Case {
         double noise;
@@ -301,7 +301,7 @@ TEST(SettledMark, UnsteadyWhereTheNoiseHidesADriftOfHalfTheTolerance) {
         int frames = 0;
         for (double t = 0; t <= 20; t += 1.0 / 72) {
             bool settled = mark.update(noise(random), t);
-            if (t > c.settleSeconds + 1) {
+            if (t > SettledMark::NoiseSeconds) {
                 ++frames;
                 unsteady += mark.unsteady();
                 settledWhileUnsteady += settled && mark.unsteady();

@@ -20,19 +20,34 @@
 namespace {
 
 // The aims of the mark: on in at least 90 % of the frames from 3 s after a turn until the next
-// one, never from 0.7 s after a turn began until its end, out within outSeconds of its start.
+// one; out within outSeconds of a turn's start and never on from 0.7 s after it until its end.
+// A slow turn, eased in, or a creep brings too little in its first 0.7 s to be told from the
+// noise: such a turn may instead show the mark only until it has brought mostDone Pa.
 // Noise alone puts the mark out now and then, which once in a while costs a stretch a few frames
 // too many: short_ counts the stretches below 90 %.
-void expectAimsMet(const std::vector<StretchMarks>& stretches, double outSeconds,
-                   const std::string& what, int& short_) {
+constexpr double SlowTurnSeconds = 1;
+
+struct Aims {
+    double outSeconds;
+    double mostDone = 0;
+};
+
+void expectAimsMet(const std::vector<StretchMarks>& stretches, Aims aims, const std::string& what,
+                   int& short_) {
     for (const StretchMarks& stretch : stretches) {
         std::string where = what + ", " + describe(stretch);
         short_ += stretch.settledShare < 0.9;
         EXPECT_GE(stretch.settledShare, 0.85) << where;
-        EXPECT_FALSE(stretch.shownDuring) << where;
-        if (stretch.onAtBegin) {
+        bool slowly = aims.mostDone > 0 && stretch.event.kind != session::Event::Blip &&
+                      stretch.event.end - stretch.event.begin > SlowTurnSeconds;
+        if (slowly) {
+            EXPECT_LE(stretch.doneWhenLastOn, aims.mostDone) << where;
+        } else {
+            EXPECT_FALSE(stretch.shownDuring) << where;
+        }
+        if (stretch.onAtBegin && !slowly) {
             ASSERT_TRUE(stretch.outAfter.has_value()) << where;
-            EXPECT_LE(*stretch.outAfter, outSeconds + 1e-6) << where;
+            EXPECT_LE(*stretch.outAfter, aims.outSeconds + 1e-6) << where;
         }
     }
 }
@@ -47,20 +62,30 @@ std::vector<TimedReading> linesOf(const session::Session& session) {
 
 TEST(SettledMarkInSessions, GeneratedSessionsAtEveryNoiseLevel) {
     // The stronger the noise, the later a turn stands out of it: from 240 Pa on, the smaller
-    // turns (300 and 450 Pa) take longer than half a second to be told from the noise.
+    // turns (300 and 450 Pa) take longer than half a second to be told from the noise, and a slow
+    // turn (with the screwdriver's turbulence) or a creep has brought more before it is told.
     struct Case {
+        session::Pace pace;
         double noise;
-        double outSeconds;
-    } cases[] = {{150, 0.5}, {200, 0.5}, {240, 0.6}, {280, 0.7}, {335, 0.9}};
+        Aims aims;
+    } cases[] = {
+        {session::Pace::Quick, 150, {0.5}},         {session::Pace::Quick, 200, {0.5}},
+        {session::Pace::Quick, 240, {0.6}},         {session::Pace::Quick, 280, {0.7}},
+        {session::Pace::Quick, 335, {0.9}},         {session::Pace::Slow, 150, {0.7, 400}},
+        {session::Pace::Slow, 240, {0.7, 450}},     {session::Pace::Slow, 335, {0.9, 600}},
+        {session::Pace::Creeping, 150, {0.5, 350}}, {session::Pace::Creeping, 240, {0.6, 450}},
+        {session::Pace::Creeping, 335, {0.9, 500}},
+    };
     int stretches = 0;
     int short_ = 0;
     for (const auto& c : cases) {
         for (unsigned seed = 1; seed <= 10; ++seed) {
-            session::Session generated = session::generate(c.noise, seed);
+            session::Session generated = session::generate(c.noise, seed, c.pace);
             std::vector<StretchMarks> marks =
                 marksThroughModel(linesOf(generated), generated.events, BalanceSettings{});
-            expectAimsMet(marks, c.outSeconds,
-                          "noise " + std::to_string(c.noise) + " seed " + std::to_string(seed),
+            expectAimsMet(marks, c.aims,
+                          std::string(session::paceName(c.pace)) + ", noise " +
+                              std::to_string(c.noise) + " seed " + std::to_string(seed),
                           short_);
             stretches += static_cast<int>(marks.size());
         }
@@ -89,12 +114,20 @@ std::vector<StretchMarks> keptSessionMarks(const char* name) {
 // The kept sessions, as record files, replayed through the model: quick turns at two noise
 // levels, slow turns with the screwdriver's turbulence, and quick turns with one that creeps.
 TEST(SettledMarkInSessions, KeptSessionFiles) {
-    for (const char* name : {"session-noise150.txt", "session-noise335.txt", "session-slow240.txt",
-                             "session-creep240.txt"}) {
-        std::vector<StretchMarks> stretches = keptSessionMarks(name);
+    struct Case {
+        const char* name;
+        Aims aims;
+    } cases[] = {
+        {"session-noise150.txt", {0.5}},
+        {"session-noise335.txt", {0.9}},
+        {"session-slow240.txt", {0.7, 300}},
+        {"session-creep240.txt", {0.6, 300}},
+    };
+    for (const auto& c : cases) {
+        std::vector<StretchMarks> stretches = keptSessionMarks(c.name);
         int short_ = 0;
-        expectAimsMet(stretches, 0.7, name, short_);
-        EXPECT_EQ(short_, 0) << name;
+        expectAimsMet(stretches, c.aims, c.name, short_);
+        EXPECT_EQ(short_, 0) << c.name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tests/balance/model/session_marks.h"
 
+#include <cmath>
 #include <cstdio>
 
 std::vector<StretchMarks> stretchesOf(const std::vector<MarkFrame>& frames,
@@ -23,8 +24,11 @@ std::vector<StretchMarks> stretchesOf(const std::vector<MarkFrame>& frames,
             if (frame.time >= event.begin + 0.7 && frame.time <= event.end) {
                 stretch.shownDuring |= frame.settled;
             }
-            if (frame.time >= event.begin && frame.time <= event.end) {
-                stretch.settledInIt |= frame.settled;
+            if (frame.settled && frame.time >= event.begin && frame.time <= event.end) {
+                stretch.settledInIt = true;
+                stretch.lastOnAfter = frame.time - event.begin;
+                stretch.doneWhenLastOn =
+                    std::abs(event.change * session::doneAt(event, frame.time));
             }
             if (frame.time >= event.end + 3 && frame.time < next) {
                 ++steady;
@@ -70,6 +74,11 @@ std::string describe(const StretchMarks& stretch) {
         described += text;
     } else if (!stretch.onAtBegin) {
         described += ", off at its begin";
+    }
+    if (stretch.lastOnAfter && stretch.event.kind != session::Event::Blip) {
+        std::snprintf(text, sizeof text, ", last on after %.2f s (%.0f Pa done)",
+                      *stretch.lastOnAfter, stretch.doneWhenLastOn);
+        described += text;
     }
     return described;
 }

@@ -35,6 +35,10 @@ struct StretchMarks {
     bool shownDuring = false;  // in a frame from 0.7 s after its begin to its end
     bool onAtBegin = false;
     std::optional<double> outAfter;  // seconds from its begin to the first frame without the mark
+    // The last frame from its begin to its end that showed the mark: how long after its begin,
+    // and how much of its change (Pa) was done by then.
+    std::optional<double> lastOnAfter;
+    double doneWhenLastOn = 0;
 };
 
 inline constexpr double MarkFramesPerSecond = 25;
