@@ -7,6 +7,7 @@
 #include <numbers>
 #include <random>
 #include <span>
+#include <utility>
 
 #include "recording/record_line.h"
 
@@ -139,25 +140,25 @@ std::optional<double> number(std::string_view text) {
     return value;
 }
 
-std::string_view kindName(Event::Kind kind) {
-    switch (kind) {
-        case Event::Turn:
-            break;
-        case Event::Blip:
-            return "blip";
-        case Event::Creep:
-            return "creep";
-    }
-    return "turn";
+template <typename Value>
+using Names = std::pair<Value, std::string_view>;
+constexpr Names<Event::Kind> KindNames[] = {
+    {Event::Turn, "turn"}, {Event::Blip, "blip"}, {Event::Creep, "creep"}};
+constexpr Names<Pace> PaceNames[] = {
+    {Pace::Quick, "quick"}, {Pace::Slow, "slow"}, {Pace::Creeping, "creeping"}};
+
+template <typename Value, std::size_t Count>
+std::string_view nameIn(const Names<Value> (&names)[Count], Value value) {
+    auto found = std::find_if(std::begin(names), std::end(names),
+                              [&](const Names<Value>& each) { return each.first == value; });
+    return found == std::end(names) ? std::string_view() : found->second;
 }
 
-std::optional<Event::Kind> kindNamed(std::string_view name) {
-    for (Event::Kind kind : {Event::Turn, Event::Blip, Event::Creep}) {
-        if (kindName(kind) == name) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+template <typename Value, std::size_t Count>
+std::optional<Value> valueIn(const Names<Value> (&names)[Count], std::string_view name) {
+    auto found = std::find_if(std::begin(names), std::end(names),
+                              [&](const Names<Value>& each) { return each.second == name; });
+    return found == std::end(names) ? std::nullopt : std::optional<Value>(found->first);
 }
 
 constexpr std::string_view NoteStart = "quovera-session: ";
@@ -171,24 +172,11 @@ double doneAt(const Event& event, double t) {
 }
 
 std::string_view paceName(Pace pace) {
-    switch (pace) {
-        case Pace::Quick:
-            break;
-        case Pace::Slow:
-            return "slow";
-        case Pace::Creeping:
-            return "creeping";
-    }
-    return "quick";
+    return nameIn(PaceNames, pace);
 }
 
 std::optional<Pace> paceNamed(std::string_view name) {
-    for (Pace pace : {Pace::Quick, Pace::Slow, Pace::Creeping}) {
-        if (paceName(pace) == name) {
-            return pace;
-        }
-    }
-    return std::nullopt;
+    return valueIn(PaceNames, name);
 }
 
 Session generate(double noisePascals, unsigned seed, Pace pace) {
@@ -246,8 +234,9 @@ std::string recordFile(const Session& session) {
     }
     for (std::size_t i = 0; i < session.events.size(); ++i) {
         const Event& event = session.events[i];
-        note += std::string(i == 0 ? EventsStart : ", ") + std::string(kindName(event.kind)) + " " +
-                fixed(event.begin) + "-" + fixed(event.end) + " by " + fixed(event.change) + " Pa";
+        note += std::string(i == 0 ? EventsStart : ", ") +
+                std::string(nameIn(KindNames, event.kind)) + " " + fixed(event.begin) + "-" +
+                fixed(event.end) + " by " + fixed(event.change) + " Pa";
     }
     std::string file = noteLine(note) + headerLine();
     NumberFormatSettings plain;
@@ -276,7 +265,7 @@ std::optional<std::vector<Event>> eventsInNote(std::string_view note) {
             by == std::string_view::npos || dash > by || !item.ends_with(" Pa")) {
             return std::nullopt;
         }
-        std::optional<Event::Kind> kind = kindNamed(item.substr(0, space));
+        std::optional<Event::Kind> kind = valueIn(KindNames, item.substr(0, space));
         std::optional<double> begin = number(item.substr(space + 1, dash - space - 1));
         std::optional<double> end = number(item.substr(dash + 1, by - dash - 1));
         std::optional<double> change = number(item.substr(by + 4, item.size() - by - 7));

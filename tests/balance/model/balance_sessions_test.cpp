@@ -60,6 +60,62 @@ std::vector<TimedReading> linesOf(const session::Session& session) {
     return readings;
 }
 
+// Each pace: its turns as long as it says, the note naming them as they are, the difference
+// brought from 3 kPa into the tolerance, and the creep at 250 Pa/s.
+TEST(SessionGenerator, EachPaceTurnsAsItSaysAndTheNoteNamesIt) {
+    struct Case {
+        session::Pace pace;
+        double shortest;
+        double longest;
+        bool creeps;
+    } cases[] = {
+        {session::Pace::Quick, 0.5, 0.9, false},
+        {session::Pace::Slow, 0.3, 3.0, false},
+        {session::Pace::Creeping, 0.3, 3.0, true},
+    };
+    for (const auto& c : cases) {
+        std::string name(session::paceName(c.pace));
+        EXPECT_EQ(session::paceNamed(name), c.pace);
+        session::Session generated = session::generate(240, 1, c.pace);
+        std::string file = session::recordFile(generated);
+        std::string note = file.substr(1, file.find("\r\n") - 1);
+        std::optional<std::vector<session::Event>> named = session::eventsInNote(note);
+        ASSERT_TRUE(named.has_value()) << name;
+        ASSERT_EQ(named->size(), generated.events.size()) << name;
+        for (std::size_t i = 0; i < named->size(); ++i) {  // to the note's hundredths
+            EXPECT_EQ((*named)[i].kind, generated.events[i].kind) << name << " " << i;
+            EXPECT_NEAR((*named)[i].begin, generated.events[i].begin, 0.005) << name << " " << i;
+            EXPECT_NEAR((*named)[i].end, generated.events[i].end, 0.005) << name << " " << i;
+            EXPECT_EQ((*named)[i].change, generated.events[i].change) << name << " " << i;
+        }
+        double shortest = 100;
+        double longest = 0;
+        double difference = 3000;
+        bool creeps = false;
+        for (const session::Event& event : generated.events) {
+            if (event.kind == session::Event::Blip) {
+                continue;
+            }
+            double seconds = event.end - event.begin;
+            shortest = std::min(shortest, seconds);
+            longest = std::max(longest, seconds);
+            difference += event.change;
+            if (event.kind == session::Event::Creep) {
+                creeps = true;
+                EXPECT_NEAR(std::abs(event.change) / seconds, 250, 1e-9) << name;
+                EXPECT_NEAR(session::doneAt(event, event.begin + seconds / 4), 0.25, 1e-9) << name;
+            }
+        }
+        EXPECT_NEAR(shortest, c.shortest, 1e-9) << name;
+        EXPECT_NEAR(longest, c.longest, 1e-9) << name;
+        EXPECT_EQ(creeps, c.creeps) << name;
+        EXPECT_LE(std::abs(difference), 250) << name << ": brought within half the tolerance";
+        EXPECT_EQ(generated.lines.size(),
+                  static_cast<std::size_t>(generated.seconds * session::SentencesPerSecond));
+    }
+    EXPECT_FALSE(session::paceNamed("fast").has_value());
+}
+
 TEST(SettledMarkInSessions, GeneratedSessionsAtEveryNoiseLevel) {
     // The stronger the noise, the later a turn stands out of it: from 240 Pa on, the smaller
     // turns (300 and 450 Pa) take longer than half a second to be told from the noise, and a slow
