@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr std::string_view Usage = "usage: quovera-session [--noise PA] [--seed N] FILE\n";
+constexpr std::string_view Usage =
+    "usage: quovera-session [--noise PA] [--seed N] [--pace PACE] FILE\n";
 
 constexpr std::string_view Help =
     "\n"
@@ -20,9 +21,14 @@ constexpr std::string_view Help =
     "the engine at idle, L - P from 3 kPa to about 0 in seven turns of a screw, with intake\n"
     "noise, the pulsation of the intake strokes, the slow hunting of the idle and one blip of\n"
     "the throttle. The note line names the turns and the blip with their times in seconds.\n"
+    "The screw is turned at one of three paces: quick (turns of 0.5-0.9 s), slow (most turns\n"
+    "of 2-2.5 s, one of 3 s and one of 0.3 s, the screwdriver stirring the intake while it\n"
+    "turns), or creeping (the quick turns, one of 0.3 s, and one turn that creeps at 250 Pa/s\n"
+    "for 3 s).\n"
     "\n"
     "  --noise PA   standard deviation of L - P in Pa, 0 to 1000 (default 240)\n"
     "  --seed N     the random seed (default 1): the same seed gives the same file\n"
+    "  --pace PACE  quick, slow or creeping (default quick)\n"
     "  --help       this text\n";
 
 int fail(const std::string& message) {
@@ -35,6 +41,7 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
     double noise = 240;
     unsigned seed = 1;
+    session::Pace pace = session::Pace::Quick;
     std::optional<std::string> file;
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
@@ -55,6 +62,12 @@ int main(int argc, char** argv) {
                 return fail("--seed: not a whole number: " + std::string(argv[i]));
             }
             seed = *value;
+        } else if (option == "--pace" && hasValue) {
+            std::optional<session::Pace> value = session::paceNamed(argv[++i]);
+            if (!value) {
+                return fail("--pace: quick, slow or creeping");
+            }
+            pace = *value;
         } else if (!option.starts_with("--") && !file) {
             file = std::string(option);
         } else {
@@ -65,7 +78,7 @@ int main(int argc, char** argv) {
         return fail("no file named");
     }
     std::ofstream out(*file, std::ios::binary);
-    out << session::recordFile(session::generate(noise, seed));
+    out << session::recordFile(session::generate(noise, seed, pace));
     out.close();
     if (!out) {
         std::cerr << "quovera-session: cannot write " << *file << ": " << std::strerror(errno)

@@ -124,6 +124,10 @@
         <source>zvukový systém neodpověděl včas</source>
         <translation>the sound system did not answer in time</translation>
     </message>
+    <message>
+        <source>neklid - prodlužte ustálení</source>
+        <translation>unsteady - lengthen the settling time</translation>
+    </message>
 </context>
 <context>
     <name>BalanceWindow</name>

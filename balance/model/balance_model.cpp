@@ -88,6 +88,7 @@ void BalanceModel::addReading(double timeSeconds, int32_t left, int32_t right, i
     frame_.range = range_.update(difference, timeSeconds);
     frame_.withinTolerance = tolerance_.update(difference);
     frame_.settled = settled;
+    frame_.unsteady = settled_.unsteady();
     frame_.holdMinimum = hold_.minimum();
     frame_.holdMaximum = hold_.maximum();
 }
@@ -124,4 +125,5 @@ void BalanceModel::clearValues() {
     frame_.percent.reset();
     frame_.withinTolerance = false;
     frame_.settled = false;
+    frame_.unsteady = false;
 }

@@ -51,6 +51,7 @@ struct BalanceFrame {
     double tolerance = 0;
     bool withinTolerance = false;
     bool settled = false;
+    bool unsteady = false;  // too much noise to tell whether it has settled: never settled then
     std::optional<double> holdMinimum;
     std::optional<double> holdMaximum;
     bool operator==(const BalanceFrame&) const = default;

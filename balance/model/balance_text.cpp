@@ -57,10 +57,14 @@ bool ShownFrame::settled() const {
     return !paused && values.hasReading() && values.settled;
 }
 
+bool ShownFrame::unsteady() const {
+    return !paused && values.hasReading() && values.unsteady;
+}
+
 std::vector<std::string*> eachText(BalanceWords& words) {
-    return {&words.within,   &words.out,    &words.paused,     &words.noData,
-            &words.settled,  &words.notYet, &words.portClosed, &words.nothingReceived,
-            &words.percentOf};
+    return {&words.within,          &words.out,      &words.paused, &words.noData,
+            &words.settled,         &words.unsteady, &words.notYet, &words.portClosed,
+            &words.nothingReceived, &words.percentOf};
 }
 
 BalanceTexts balanceTexts(const ShownFrame& frame, PressureUnit unit, const BalanceWords& words) {
@@ -69,7 +73,7 @@ BalanceTexts balanceTexts(const ShownFrame& frame, PressureUnit unit, const Bala
     texts.holdMinimum = holdText("min ", values.holdMinimum, unit);
     texts.holdMaximum = holdText("max ", values.holdMaximum, unit);
     texts.state = stateText(frame.state(), words);
-    texts.settled = frame.settled() ? words.settled : "";
+    texts.settled = frame.settled() ? words.settled : frame.unsteady() ? words.unsteady : "";
     texts.cause = frame.state() == ShownState::NoData ? causeText(values.cause, words) : "";
     if (!values.hasReading()) {
         texts.difference = NoBalanceText;

@@ -10,12 +10,13 @@
 // The state the view shows, large, with its sign; the view's sound follows it too.
 enum class ShownState { NoData, Starting, Within, Out, Paused };
 
-// What the view's texts tell besides the numbers: the state, the settled mark and why there is no
-// reading. A change of any of it is shown at once.
+// What the view's texts tell besides the numbers: the state, the settled or unsteady mark and why
+// there is no reading. A change of any of it is shown at once.
 struct ShownLook {
     ShownState state = ShownState::NoData;
     bool settled = false;
     NoReadingCause cause = NoReadingCause::NotYet;
+    bool unsteady = false;
     bool operator==(const ShownLook&) const = default;
 };
 
@@ -27,7 +28,9 @@ struct ShownFrame {
     ShownState state() const;
     // Whether the settled mark shows: only with a live reading, and not while paused.
     bool settled() const;
-    ShownLook look() const { return {state(), settled(), values.cause}; }
+    // Whether the view says instead that the noise is too strong to tell (as settled() otherwise).
+    bool unsteady() const;
+    ShownLook look() const { return {state(), settled(), values.cause, unsteady()}; }
     bool operator==(const ShownFrame&) const = default;
 };
 
@@ -38,6 +41,9 @@ inline constexpr char OutOfToleranceText[] = QUOVERA_TRANSLATABLE("BalanceView",
 inline constexpr char PausedText[] = QUOVERA_TRANSLATABLE("BalanceView", "POZASTAVENO");
 inline constexpr char NoDataText[] = QUOVERA_TRANSLATABLE("BalanceView", "ŽÁDNÁ DATA");
 inline constexpr char SettledText[] = QUOVERA_TRANSLATABLE("BalanceView", "ustáleno");
+// In its place where the noise is too strong to tell whether the difference has settled.
+inline constexpr char UnsteadyText[] =
+    QUOVERA_TRANSLATABLE("BalanceView", "neklid - prodlužte ustálení");
 // Why there is no reading.
 inline constexpr char NotYetText[] = QUOVERA_TRANSLATABLE("BalanceView", "čeká se na první data");
 inline constexpr char PortClosedText[] =
@@ -57,7 +63,7 @@ struct BalanceTexts {
     std::string holdMaximum;
     std::string rpm;      // "850 rpm"
     std::string state;    // of the ShownState; nothing while the damping starts
-    std::string settled;  // SettledText, or nothing
+    std::string settled;  // SettledText, UnsteadyText, or nothing
     std::string cause;    // why there is no reading, or nothing
 };
 
@@ -69,6 +75,7 @@ struct BalanceWords {
     std::string paused = PausedText;
     std::string noData = NoDataText;
     std::string settled = SettledText;
+    std::string unsteady = UnsteadyText;
     std::string notYet = NotYetText;
     std::string portClosed = PortClosedText;
     std::string nothingReceived = NothingReceivedText;

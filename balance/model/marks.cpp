@@ -74,10 +74,8 @@ bool SettledMark::takeDeparture(double difference, double timeSeconds) {
     }
     double departure = difference - *level;
     // The noise's variance: the mean of the first squares, then an exponential average.
-    double share = 1.0 / ++noiseCount_;
-    if (noiseTime_) {
-        share = std::max(share, 1 - std::exp(-(timeSeconds - *noiseTime_) / NoiseSeconds));
-    }
+    double averaged = noiseTime_ ? 1 - std::exp(-(timeSeconds - *noiseTime_) / NoiseSeconds) : 0;
+    double share = std::max(1.0 / ++noiseCount_, averaged);
     noiseTime_ = timeSeconds;
     variance_ += share * (departure * departure - variance_);
     double noise = std::max(std::sqrt(variance_), 1.0);
@@ -86,7 +84,23 @@ bool SettledMark::takeDeparture(double difference, double timeSeconds) {
     double most = 1.1 * MovingSum;
     above_ = std::clamp(above_ + (departure - slack) / noise, 0.0, most);
     below_ = std::clamp(below_ + (-departure - slack) / noise, 0.0, most);
-    return above_ > MovingSum || below_ > MovingSum;
+    bool moving = above_ > MovingSum || below_ > MovingSum;
+    // Growing from nothing, so that a turn among the first readings does not count as noise.
+    if (!moving) {
+        calmVariance_ += averaged * (departure * departure - calmVariance_);
+    }
+    return moving;
+}
+
+// Whether a drift of LeaveShare of the tolerance can be told from the noise of the calm readings,
+// judged only while they are calm: the departures of a turn are no noise.
+void SettledMark::judgeNoise(double driftNoise) {
+    double told = LeaveShare * tolerance_;
+    if (driftNoise * UnsteadyNoise > told) {
+        unsteady_ = true;
+    } else if (driftNoise * CalmNoise < told) {
+        unsteady_ = false;
+    }
 }
 
 bool SettledMark::update(double difference, double timeSeconds) {
@@ -109,10 +123,14 @@ bool SettledMark::update(double difference, double timeSeconds) {
     double driftNoise = std::sqrt(variance_ * 12 / static_cast<double>(window_.size()));
     if (change <= std::max(EnterShare * tolerance_, EnterNoise * driftNoise)) {
         steady_ = true;
-    } else if (change > std::max(LeaveShare * tolerance_, LeaveNoise * driftNoise)) {
+    } else if (readingsMove ||
+               change > std::max(LeaveShare * tolerance_, LeaveNoise * driftNoise)) {
         steady_ = false;
     }
-    if (!steady_ || readingsMove) {
+    if (filled && !readingsMove) {
+        judgeNoise(std::sqrt(calmVariance_ * 12 / static_cast<double>(window_.size())));
+    }
+    if (!steady_ || readingsMove || unsteady_) {
         calmSince_.reset();
         settled_ = false;
         return settled_;
@@ -131,10 +149,12 @@ void SettledMark::restart() {
     since_.reset();
     noiseTime_.reset();
     variance_ = 0;
+    calmVariance_ = 0;
     noiseCount_ = 0;
     above_ = 0;
     below_ = 0;
     calmSince_.reset();
     steady_ = false;
     settled_ = false;
+    unsteady_ = false;
 }

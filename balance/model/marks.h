@@ -36,6 +36,13 @@ private:
 // value. That test weighs the readings' departures from their level against their own noise
 // (a cumulative sum, as a change of the mean is found fastest in noisy readings), so that noise
 // alone rarely puts the mark out, and one that does so by chance is back within ConfirmSeconds.
+// Where the readings move while the drift is no longer small enough to come on, the drift must
+// first come down to that again: a slow turn, whose readings the level soon follows, keeps the
+// mark out until it has ended.
+//
+// Where the noise is so strong that a drift of LeaveShare of the tolerance over the settling time
+// would not stand UnsteadyNoise standard deviations out of it, the mark cannot be trusted: it
+// shows "unsteady" instead, and never "settled".
 class SettledMark {
 public:
     static constexpr double EnterShare = 0.25;
@@ -57,6 +64,10 @@ public:
     static constexpr double MovingSum = 10;
     // Back on only once everything has said so for this long.
     static constexpr double ConfirmSeconds = 0.1;
+    // Unsteady beyond this many standard deviations of the drift that noise alone gives, and
+    // steady again only below CalmNoise of them.
+    static constexpr double UnsteadyNoise = 2;
+    static constexpr double CalmNoise = 1.7;
 
     SettledMark(double tolerance, double settleSeconds, double dampingSeconds);
     void setTolerance(double tolerance);
@@ -66,9 +77,11 @@ public:
     bool update(double difference, double timeSeconds);
     void restart();
     bool settled() const { return settled_; }
+    bool unsteady() const { return unsteady_; }
 
 private:
     double drift() const;
+    void judgeNoise(double driftNoise);
     bool takeDeparture(double difference, double timeSeconds);
 
     double tolerance_;
@@ -80,10 +93,12 @@ private:
         since_;  // of the first damped value: the window is full a settling time later
     std::optional<double> noiseTime_;
     double variance_ = 0;
+    double calmVariance_ = 0;  // of the departures while the readings do not move
     int noiseCount_ = 0;
     double above_ = 0;  // the cumulative sums of departures above and below the level
     double below_ = 0;
     std::optional<double> calmSince_;
     bool steady_ = false;  // the drift is small enough
     bool settled_ = false;
+    bool unsteady_ = false;
 };

@@ -136,6 +136,7 @@ void BalanceWindow::layOut() {
     state->addStretch(1);
     state->addWidget(noReadingCause);
     state->addWidget(settledMark);
+    settledMark->hide();  // shown with a text; it and the cause of no data are never both shown
     auto* digits = new QHBoxLayout;
     digits->addStretch(1);
     digits->addWidget(differenceDigits);

@@ -70,6 +70,19 @@ int leastWidth(const QFont& digits, int windowHeight, const QString& widest) {
     return width;
 }
 
+int pixelsWithin(QFont font, int pixels, const QStringList& texts, int room) {
+    for (; pixels > 10; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        if (std::all_of(texts.begin(), texts.end(), [&](const QString& text) {
+                return metrics.horizontalAdvance(text) + 4 <= room;
+            })) {
+            break;
+        }
+    }
+    return pixels;
+}
+
 void fitLabel(QLabel* label, int pixels, bool bold, const QStringList& texts) {
     setFontPixels(label, pixels, bold);
     // A QLabel's size hint is no less than its minimum size: fitted larger, it would never shrink.
@@ -98,9 +111,15 @@ void fitFonts(const FittedLabels& labels, QSize window, PressureUnit unit,
     fitLabel(labels.tolerance, state, true,
              utf8Texts({words.within, words.out, words.paused, words.noData}));
     labels.sign->setFixedSize(labels.tolerance->height(), labels.tolerance->height());
-    fitLabel(labels.settled, state * 3 / 4, true, utf8Texts({words.settled}));
     fitLabel(labels.cause, state / 2, false,
              utf8Texts({words.notYet, words.portClosed, words.nothingReceived}));
+    // The settled and the unsteady mark share the room of the cause beside the state: the longer
+    // unsteady text is drawn smaller rather than widening the window.
+    fitLabel(labels.settled, state * 3 / 4, true, utf8Texts({words.settled}));
+    const QStringList marks = utf8Texts({words.settled, words.unsteady});
+    const int room = std::max(labels.cause->width(), labels.settled->width());
+    fitLabel(labels.settled, pixelsWithin(labels.settled->font(), state * 3 / 4, marks, room), true,
+             marks);
     int small = std::max(12, digits / 7);
     fitLabel(labels.percent, small, true,
              {QStringLiteral("-888.8 %") + QString::fromStdString(words.percentOf)});

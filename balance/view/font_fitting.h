@@ -29,6 +29,9 @@ int digitsForHeight(const QFont& digits, int windowHeight);
 int digitsForWidth(const QFont& digits, int windowWidth, const QString& widest);
 // The least window width at which the digits of a window of that height fit.
 int leastWidth(const QFont& digits, int windowHeight, const QString& widest);
+// The largest pixel size of the font, at most pixels (and at least 10), at which every text fits
+// the room.
+int pixelsWithin(QFont font, int pixels, const QStringList& texts, int room);
 // A label of a fixed size, room for its widest text: a new text then repaints only the label,
 // where a label free to grow would have the whole window laid out anew for each value.
 void fitLabel(QLabel* label, int pixels, bool bold, const QStringList& texts);

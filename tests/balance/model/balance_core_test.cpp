@@ -275,6 +275,62 @@ TEST(SettledMark, GoesOutAtOnceWhenTheReadingsMoveNotForASmallStep) {
     }
 }
 
+// Steady readings with white noise for 20 s at 72 a second: the noise of the fitted line's change
+// over the settling time is the noise times sqrt(12 / readings in it), and a drift of half the
+// tolerance must stand twice that out of it. Told once the noise has been averaged a while.
+TEST(SettledMark, UnsteadyWhereTheNoiseHidesADriftOfHalfTheTolerance) {
+    struct Case {
+        double noise;
+        double tolerance;
+        double settleSeconds;
+        bool unsteady;
+    } cases[] = {
+        {150, 500, 2, false},  // 2 x 25 Pa of drift noise: far below 250 Pa
+        {335, 500, 2, false},  // 2 x 97 Pa
+        {600, 500, 2, true},   // 2 x 173 Pa
+        {1000, 500, 2, true},  // 2 x 289 Pa
+        {600, 500, 8, false},  // 2 x 87 Pa: a longer settling time tells the drift again
+        {1000, 2000, 2, false},
+    };
+    for (const auto& c : cases) {
+        SettledMark mark(c.tolerance, c.settleSeconds, 0.5);
+        std::mt19937 random(7);
+        std::normal_distribution<double> noise(0, c.noise);
+        int unsteady = 0;
+        int settledWhileUnsteady = 0;
+        int frames = 0;
+        for (double t = 0; t <= 20; t += 1.0 / 72) {
+            bool settled = mark.update(noise(random), t);
+            if (t > SettledMark::NoiseSeconds) {
+                ++frames;
+                unsteady += mark.unsteady();
+                settledWhileUnsteady += settled && mark.unsteady();
+            }
+        }
+        std::string name = "noise " + std::to_string(c.noise) + " Pa, tolerance " +
+                           std::to_string(c.tolerance) + " Pa, " + std::to_string(c.settleSeconds) +
+                           " s";
+        EXPECT_EQ(unsteady, c.unsteady ? frames : 0) << name;
+        EXPECT_EQ(settledWhileUnsteady, 0) << name;
+    }
+}
+
+TEST(BalanceModel, UnsteadyShowsInPlaceOfTheSettledMark) {
+    BalanceModel model({});
+    std::mt19937 random(3);
+    std::normal_distribution<double> noise(0, 1000);
+    for (double t = 0; t < 10; t += 1.0 / 72) {
+        model.addReading(t, static_cast<int32_t>(40000 + noise(random)), 40000, 850);
+    }
+    ASSERT_TRUE(model.frame().unsteady);
+    EXPECT_FALSE(model.frame().settled);
+    EXPECT_EQ(balanceTexts({model.frame()}, PressureUnit::kPa).settled, UnsteadyText);
+    EXPECT_EQ(balanceTexts({model.frame(), true}, PressureUnit::kPa).settled, "")
+        << "nothing while paused";
+    model.reset();
+    EXPECT_FALSE(model.frame().unsteady) << "a reset judges the noise afresh";
+}
+
 TEST(SampleHistory, RingKeepsTheNewestWithinItsCapacity) {
     SampleHistory history(4);
     for (int i = 0; i < 10; ++i) {

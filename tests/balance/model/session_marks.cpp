@@ -1,5 +1,6 @@
 #include "tests/balance/model/session_marks.h"
 
+#include <cmath>
 #include <cstdio>
 
 std::vector<StretchMarks> stretchesOf(const std::vector<MarkFrame>& frames,
@@ -12,6 +13,7 @@ std::vector<StretchMarks> stretchesOf(const std::vector<MarkFrame>& frames,
         stretch.event = event;
         int steady = 0;
         int shown = 0;
+        int unsteady = 0;
         for (const MarkFrame& frame : frames) {
             if (frame.time <= event.begin) {
                 stretch.onAtBegin = frame.settled;
@@ -22,12 +24,20 @@ std::vector<StretchMarks> stretchesOf(const std::vector<MarkFrame>& frames,
             if (frame.time >= event.begin + 0.7 && frame.time <= event.end) {
                 stretch.shownDuring |= frame.settled;
             }
+            if (frame.settled && frame.time >= event.begin && frame.time <= event.end) {
+                stretch.settledInIt = true;
+                stretch.lastOnAfter = frame.time - event.begin;
+                stretch.doneWhenLastOn =
+                    std::abs(event.change * session::doneAt(event, frame.time));
+            }
             if (frame.time >= event.end + 3 && frame.time < next) {
                 ++steady;
                 shown += frame.settled;
+                unsteady += frame.unsteady;
             }
         }
         stretch.settledShare = steady > 0 ? static_cast<double>(shown) / steady : 0;
+        stretch.unsteadyShare = steady > 0 ? static_cast<double>(unsteady) / steady : 0;
         stretches.push_back(stretch);
     }
     return stretches;
@@ -42,7 +52,7 @@ std::vector<StretchMarks> marksThroughModel(const std::vector<TimedReading>& rea
     for (const TimedReading& reading : readings) {
         model.addReading(reading.time, reading.left, reading.right, reading.rpm);
         for (; nextFrame <= reading.time; nextFrame += 1 / MarkFramesPerSecond) {
-            frames.push_back({nextFrame, model.frame().settled});
+            frames.push_back({nextFrame, model.frame().settled, model.frame().unsteady});
         }
     }
     return stretchesOf(frames, events, readings.empty() ? 0 : readings.back().time);
@@ -50,16 +60,25 @@ std::vector<StretchMarks> marksThroughModel(const std::vector<TimedReading>& rea
 
 std::string describe(const StretchMarks& stretch) {
     char text[160];
+    const char* kinds[] = {"turn", "blip", "creep"};
     std::snprintf(text, sizeof text, "%s %.1f-%.1f: %.0f %% from 3 s after%s",
-                  stretch.event.kind == session::Event::Turn ? "turn" : "blip", stretch.event.begin,
-                  stretch.event.end, 100 * stretch.settledShare,
-                  stretch.shownDuring ? ", shown during it" : "");
+                  kinds[stretch.event.kind], stretch.event.begin, stretch.event.end,
+                  100 * stretch.settledShare, stretch.shownDuring ? ", shown during it" : "");
     std::string described = text;
+    if (stretch.unsteadyShare > 0) {
+        std::snprintf(text, sizeof text, ", unsteady %.0f %%", 100 * stretch.unsteadyShare);
+        described += text;
+    }
     if (stretch.onAtBegin && stretch.outAfter) {
         std::snprintf(text, sizeof text, ", out after %.2f s", *stretch.outAfter);
         described += text;
     } else if (!stretch.onAtBegin) {
         described += ", off at its begin";
+    }
+    if (stretch.lastOnAfter && stretch.event.kind != session::Event::Blip) {
+        std::snprintf(text, sizeof text, ", last on after %.2f s (%.0f Pa done)",
+                      *stretch.lastOnAfter, stretch.doneWhenLastOn);
+        described += text;
     }
     return described;
 }

@@ -24,14 +24,21 @@ struct TimedReading {
 struct MarkFrame {
     double time = 0;
     bool settled = false;
+    bool unsteady = false;
 };
 
 struct StretchMarks {
     session::Event event;
     double settledShare = 0;   // of the frames from 3 s after the event's end to the next event
+    double unsteadyShare = 0;  // of the same frames
+    bool settledInIt = false;  // in a frame from its begin to its end
     bool shownDuring = false;  // in a frame from 0.7 s after its begin to its end
     bool onAtBegin = false;
     std::optional<double> outAfter;  // seconds from its begin to the first frame without the mark
+    // The last frame from its begin to its end that showed the mark: how long after its begin,
+    // and how much of its change (Pa) was done by then.
+    std::optional<double> lastOnAfter;
+    double doneWhenLastOn = 0;
 };
 
 inline constexpr double MarkFramesPerSecond = 25;
@@ -46,7 +53,7 @@ std::vector<StretchMarks> marksThroughModel(const std::vector<TimedReading>& rea
                                             const std::vector<session::Event>& events,
                                             const BalanceSettings& settings);
 
-// "turn 10.0-10.9: 98 % from 3 s after, out after 0.42 s"
+// "turn 10.0-10.9: 98 % from 3 s after, out after 0.42 s" (and the unsteady share, if any)
 std::string describe(const StretchMarks& stretch);
 
 #ifndef _WIN32

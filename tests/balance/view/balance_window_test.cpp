@@ -888,4 +888,36 @@ TEST_F(BalanceWindowTest, NoRepaintWhileMinimisedOrHidden) {
     EXPECT_FALSE(view->repainting());
 }
 
+#ifndef _WIN32
+// The first 12 s of the kept session with 1000 Pa of noise replayed through the view: it says the
+// noise is too strong to tell, in the settled mark's place, and never shows "ustáleno".
+TEST_F(BalanceWindowTest, AReplayedNoisySessionShowsUnsteady) {
+    constexpr double Seconds = 12;
+    sim::Recording recording = sim::readRecording(
+        readFileBytes(std::filesystem::path(QUOVERA_SESSION_DIR) / "session-noise1000.txt"));
+    std::vector<TimedReading> readings = replayed(recording);
+    while (readings.back().time > Seconds) {
+        readings.pop_back();
+        recording.lines.pop_back();
+    }
+    BalanceWindow* view = openByKey();  // damping and settling time at their defaults
+    const QString unsteady = QString::fromUtf8(UnsteadyText);
+    int unsteadyFrames = 0;
+    int settledFrames = 0;
+    QObject::connect(view, &BalanceWindow::frameShown, [&] {
+        unsteadyFrames += view->settledMark->isVisible() && view->settledMark->text() == unsteady;
+        settledFrames += view->settledMark->text() == QString::fromUtf8(SettledText);
+    });
+    std::atomic<bool> ended{false};
+    sim::Replay replay{recording.lines, 1, false, [&ended](uint64_t) { ended = true; }};
+    instrument->startReplay(replay);
+    ASSERT_TRUE(waitFor([&] { return ended.load(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return view->model().readings() == readings.size(); }));
+    // Told from 2.5 s on (the damping's start and a settling time): most of the frames.
+    EXPECT_GE(unsteadyFrames, (Seconds - 4) * BalanceWindow::FramesPerSecond * 0.5);
+    EXPECT_EQ(settledFrames, 0);
+    EXPECT_EQ(view->settledMark->text(), unsteady);
+}
+#endif
+
 }  // namespace
