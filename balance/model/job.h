@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "balance/model/balance_model.h"
 #include "balance/model/units.h"
 
 inline constexpr int LeastCylinders = 2;
@@ -30,6 +31,11 @@ std::vector<JobStep> jobSteps(int cylinders, CylinderMethod method);
 
 // The conditions a capture should be taken in: the engine at its idle speed (a band of engine
 // speed) and warm (a least temperature). Each is optional.
+// The ranges a condition is set in.
+inline constexpr double MostIdleRpm = 20000;
+inline constexpr double LeastConditionTemperature = -40;
+inline constexpr double MostConditionTemperature = 150;
+
 struct JobConditions {
     std::optional<double> idleFromRpm;
     std::optional<double> idleToRpm;
@@ -50,11 +56,11 @@ struct JobSettings {
 
 // The reading shown when the user captured it, as the view showed it (damped).
 struct Capture {
-    int step = 0;      // index into the job's steps
-    std::string time;  // local date and time, "2027-01-04 10:15:30"
-    double left = 0;   // Pa
-    double right = 0;  // Pa
-    double difference = 0;  // left - right, Pa
+    int step = 0;                   // index into the job's steps
+    std::string time;               // local date and time, "2027-01-04 10:15:30"
+    double left = 0;                // Pa
+    double right = 0;               // Pa
+    double difference = 0;          // left - right, Pa
     std::optional<double> percent;  // of the mean of L and P
     double rpm = 0;
     double temperature = 0;  // degrees Celsius
@@ -99,3 +105,15 @@ struct CylinderResult {
 };
 // Each cylinder's result, from cylinder 1 (the reference itself, at 0) to the last.
 std::vector<CylinderResult> cylinderResults(const Job& job);
+
+// What a capture holds besides the frame's values.
+struct CaptureMoment {
+    int step = 0;
+    std::string time;
+    double temperature = 0;
+    std::optional<uint32_t> recordTime;
+};
+// The capture of what a frame shows, checked against the conditions; a frame without a live
+// reading is neither settled nor within the tolerance.
+Capture captureOf(const BalanceFrame& frame, const CaptureMoment& moment,
+                  const JobConditions& conditions);
