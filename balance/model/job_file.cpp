@@ -224,7 +224,7 @@ void checkFormatAndVersion(const Json& file) {
         refuse(JobMissingFieldText, {"version"});
     }
     const Json& version = file["version"];
-    if (!version.is_number_integer() || (!version.is_number_unsigned() && version < 1)) {
+    if (!version.is_number_integer() || version < 1) {
         refuse(JobBadVersionText, {version.dump()});
     }
     if (version > JobFileVersion) {
