@@ -13,7 +13,8 @@ std::optional<Capture> lastOfStep(const std::vector<Capture>& captures, int step
 
 // Each cylinder's pressure below the reference's (index 0 is cylinder 1), as far as the steps
 // with a capture reach it: a step L = a, P = b measured p(a) - p(b), so p(1) - p(b) is
-// p(1) - p(a) plus that, and p(1) - p(a) is p(1) - p(b) minus it.
+// p(1) - p(a) plus that. Each step's L is cylinder 1 or another step's P (in pairs 3-4 comes
+// before 2-3), so the passes go on while one reaches a cylinder.
 std::vector<std::optional<double>> chained(const Job& job) {
     const std::vector<JobStep> steps = jobSteps(job.settings.cylinders, job.settings.method);
     std::vector<std::optional<double>> below(
@@ -22,18 +23,13 @@ std::vector<std::optional<double>> chained(const Job& job) {
     for (bool reached = true; reached;) {
         reached = false;
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            std::optional<Capture> last = lastOfStep(job.captures, static_cast<int>(i));
-            std::optional<double>& left = below[steps[i].left - 1];
+            const std::optional<Capture> last = lastOfStep(job.captures, static_cast<int>(i));
+            const std::optional<double>& left = below[steps[i].left - 1];
             std::optional<double>& right = below[steps[i].right - 1];
-            if (!last || left.has_value() == right.has_value()) {
-                continue;
-            }
-            if (left) {
+            if (last && left && !right) {
                 right = *left + last->difference;
-            } else {
-                left = *right - last->difference;
+                reached = true;
             }
-            reached = true;
         }
     }
     return below;
