@@ -191,7 +191,7 @@ JobSettings settingsOf(const Fields& fields) {
     return settings;
 }
 
-Capture captureOf(const Fields& fields, std::size_t steps) {
+Capture captureIn(const Fields& fields, std::size_t steps) {
     Capture capture;
     capture.step = static_cast<int>(fields.whole("step", 0, static_cast<int64_t>(steps) - 1));
     capture.time = fields.text("time");
@@ -246,7 +246,7 @@ Job jobOf(const Json& file) {
     const std::size_t steps = jobSteps(job.settings.cylinders, job.settings.method).size();
     const Json& captures = fields.list("captures");
     for (std::size_t i = 0; i < captures.size(); ++i) {
-        job.captures.push_back(captureOf(
+        job.captures.push_back(captureIn(
             Fields(captures[i], "captures[" + std::to_string(i) + "]",
                    {"step", "time", "left", "right", "difference", "percent", "rpm", "temperature",
                     "settled", "withinTolerance", "withinConditions", "recordTime"}),
@@ -292,6 +292,45 @@ Json parsed(std::string_view text) {
     }
 }
 
+// A value that is not there is left out of the file.
+template <typename T>
+void putIfThere(Json& object, const char* key, const std::optional<T>& value) {
+    if (value) {
+        object[key] = *value;
+    }
+}
+
+Json settingsJson(const JobSettings& settings) {
+    Json written;
+    written["tolerancePascals"] = settings.tolerancePascals;
+    written["unit"] = unitName(settings.unit);
+    written["dampingSeconds"] = settings.dampingSeconds;
+    written["cylinders"] = settings.cylinders;
+    written["method"] = methodName(settings.method);
+    Json& conditions = written["conditions"] = Json::object();
+    putIfThere(conditions, "idleFromRpm", settings.conditions.idleFromRpm);
+    putIfThere(conditions, "idleToRpm", settings.conditions.idleToRpm);
+    putIfThere(conditions, "leastTemperature", settings.conditions.leastTemperature);
+    return written;
+}
+
+Json captureJson(const Capture& capture) {
+    Json written;
+    written["step"] = capture.step;
+    written["time"] = capture.time;
+    written["left"] = capture.left;
+    written["right"] = capture.right;
+    written["difference"] = capture.difference;
+    putIfThere(written, "percent", capture.percent);
+    written["rpm"] = capture.rpm;
+    written["temperature"] = capture.temperature;
+    written["settled"] = capture.settled;
+    written["withinTolerance"] = capture.withinTolerance;
+    written["withinConditions"] = capture.withinConditions;
+    putIfThere(written, "recordTime", capture.recordTime);
+    return written;
+}
+
 int lastError() {
     return errno != 0 ? errno : EIO;
 }
@@ -330,42 +369,10 @@ std::string jobText(const Job& job) {
     file["vehicle"] = job.vehicle;
     file["customer"] = job.customer;
     file["mechanic"] = job.mechanic;
-    const JobSettings& settings = job.settings;
-    Json& written = file["settings"];
-    written["tolerancePascals"] = settings.tolerancePascals;
-    written["unit"] = unitName(settings.unit);
-    written["dampingSeconds"] = settings.dampingSeconds;
-    written["cylinders"] = settings.cylinders;
-    written["method"] = methodName(settings.method);
-    Json& conditions = written["conditions"] = Json::object();
-    if (settings.conditions.idleFromRpm) {
-        conditions["idleFromRpm"] = *settings.conditions.idleFromRpm;
-    }
-    if (settings.conditions.idleToRpm) {
-        conditions["idleToRpm"] = *settings.conditions.idleToRpm;
-    }
-    if (settings.conditions.leastTemperature) {
-        conditions["leastTemperature"] = *settings.conditions.leastTemperature;
-    }
+    file["settings"] = settingsJson(job.settings);
     Json& captures = file["captures"] = Json::array();
     for (const Capture& capture : job.captures) {
-        Json& entry = captures.emplace_back();
-        entry["step"] = capture.step;
-        entry["time"] = capture.time;
-        entry["left"] = capture.left;
-        entry["right"] = capture.right;
-        entry["difference"] = capture.difference;
-        if (capture.percent) {
-            entry["percent"] = *capture.percent;
-        }
-        entry["rpm"] = capture.rpm;
-        entry["temperature"] = capture.temperature;
-        entry["settled"] = capture.settled;
-        entry["withinTolerance"] = capture.withinTolerance;
-        entry["withinConditions"] = capture.withinConditions;
-        if (capture.recordTime) {
-            entry["recordTime"] = *capture.recordTime;
-        }
+        captures.push_back(captureJson(capture));
     }
     return file.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

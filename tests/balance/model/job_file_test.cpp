@@ -108,6 +108,43 @@ std::string lineOf(const std::string& text, const std::string& what) {
     return std::to_string(1 + std::count(before.begin(), before.end(), '\n'));
 }
 
+// A job as one might write it by hand: whole numbers, the optional fields null.
+std::string handSettings(const std::string& conditions) {
+    return R"({"tolerancePascals": 300, "unit": "Pa", "dampingSeconds": 1, "cylinders": 3,
+               "method": "reference", "conditions": )" +
+           conditions + "}";
+}
+std::string byHand(const std::string& settings, const std::string& captures) {
+    return R"({"format": "quovera-job", "version": 1, "vehicle": "Š", "customer": "", "mechanic": "",
+               "settings": )" +
+           settings + R"(, "captures": )" + captures + "}";
+}
+
+TEST(JobFile, AJobWrittenByHandReads) {
+    const std::string captures = R"([{"step": 1, "time": "2027-01-04 10:15:30", "left": 30000,
+        "right": 29800, "difference": 200, "percent": null, "rpm": 1000, "temperature": 80,
+        "settled": true, "withinTolerance": true, "withinConditions": false, "recordTime": null}])";
+    Job expected;
+    expected.vehicle = "Š";
+    expected.settings = {300, PressureUnit::Pa, 1, 3, CylinderMethod::Reference, {950, 1050, {}}};
+    Capture capture;
+    capture.step = 1;
+    capture.time = "2027-01-04 10:15:30";
+    capture.left = 30000;
+    capture.right = 29800;
+    capture.difference = 200;
+    capture.rpm = 1000;
+    capture.temperature = 80;
+    capture.settled = true;
+    capture.withinTolerance = true;
+    capture.withinConditions = false;
+    expected.captures = {capture};
+    EXPECT_EQ(parseJob(byHand(handSettings(R"({"idleFromRpm": 950, "idleToRpm": 1050,
+                                                "leastTemperature": null})"),
+                              captures)),
+              expected);
+}
+
 TEST(JobFile, RefusedWithWhatIsWrongAndLeftAsItIs) {
     TempDir dir;
     const std::string good = jobText(twoCylinders());
@@ -152,13 +189,11 @@ TEST(JobFile, RefusedWithWhatIsWrongAndLeftAsItIs) {
          "neznámé pole settings.tolerance"},
         {"a field twice", edited(good, "\"customer\"", "\"vehicle\": \"\", \"customer\""),
          "pole vehicle je v souboru dvakrát"},
-        {"settings not an object", edited(good, "\"settings\": {", "\"settings\": [], \"x\": {"),
-         "neznámé pole x"},
-        {"conditions not an object",
-         edited(good, "\"conditions\": {", "\"conditions\": 1, \"c\": {"),
-         "neznámé pole settings.c"},
-        {"captures not a list", edited(good, "\"captures\": [", "\"captures\": {}, \"c\": ["),
-         "neznámé pole c"},
+        {"settings not an object", byHand(R"([])", "[]"), "pole settings má být objekt { }"},
+        {"conditions not an object", byHand(handSettings(R"(1)"), "[]"),
+         "pole settings.conditions má být objekt { }"},
+        {"captures not a list", byHand(handSettings("{}"), "{}"),
+         "pole captures má být seznam [ ]"},
         {"a capture not an object", edited(good, "\"captures\": [", "\"captures\": [7, "),
          "pole captures[0] má být objekt { }"},
         {"a text as a number", edited(good, "\"Novák\"", "7"), "pole customer má být text"},
