@@ -29,13 +29,13 @@ struct JobStep {
 // 1-2, 3-4, 2-3; against the reference: 1-2, 1-3 (, 1-4).
 std::vector<JobStep> jobSteps(int cylinders, CylinderMethod method);
 
-// The conditions a capture should be taken in: the engine at its idle speed (a band of engine
-// speed) and warm (a least temperature). Each is optional.
 // The ranges a condition is set in.
 inline constexpr double MostIdleRpm = 20000;
-inline constexpr double LeastConditionTemperature = -40;
+inline constexpr double LeastConditionTemperature = -40;  // degrees Celsius
 inline constexpr double MostConditionTemperature = 150;
 
+// The conditions a capture should be taken in: the engine at its idle speed (a band of engine
+// speed) and warm (a least temperature). Each is optional.
 struct JobConditions {
     std::optional<double> idleFromRpm;
     std::optional<double> idleToRpm;
