@@ -291,12 +291,17 @@ TEST(JobFile, AFileThatCannotBeReadIsAnIoError) {
     }
 }
 
-TEST(JobFile, WritingReplacesTheOldJobAndIntoNoDirectoryFails) {
+TEST(JobFile, WritingReplacesTheOldJobInThePathOrTheWorkingDirectory) {
     TempDir dir;
     const std::filesystem::path file = dir / "zakazka.json";
     writeJobFile(file, twoCylinders());
-    writeJobFile(file, fourInPairsWithoutCapture());
+    {
+        // As the view keeps it: by its name, in the working directory.
+        ScopedWorkingDirectory inDir(dir.path());
+        writeJobFile("zakazka.json", fourInPairsWithoutCapture());
+    }
     EXPECT_EQ(readJobFile(file), fourInPairsWithoutCapture());
+    // Into a directory that is not there fails.
     try {
         writeJobFile(dir / "chybi" / "zakazka.json", twoCylinders());
         FAIL() << "written";
