@@ -34,6 +34,29 @@
     </message>
 </context>
 <context>
+    <name>BalanceJob</name>
+    <message>
+        <source>otáčky %1 rpm pod volnoběhem %2-%3</source>
+        <translation>engine speed %1 rpm below idle %2-%3</translation>
+    </message>
+    <message>
+        <source>otáčky %1 rpm nad volnoběhem %2-%3</source>
+        <translation>engine speed %1 rpm above idle %2-%3</translation>
+    </message>
+    <message>
+        <source>otáčky %1 rpm pod volnoběhem od %2</source>
+        <translation>engine speed %1 rpm below idle from %2</translation>
+    </message>
+    <message>
+        <source>otáčky %1 rpm nad volnoběhem do %2</source>
+        <translation>engine speed %1 rpm above idle up to %2</translation>
+    </message>
+    <message>
+        <source>teplota %1 °C pod %2 °C</source>
+        <translation>temperature %1 °C below %2 °C</translation>
+    </message>
+</context>
+<context>
     <name>BalanceView</name>
     <message>
         <source>v toleranci</source>
@@ -288,6 +311,93 @@ Start it from a desktop session, or under a virtual display: xvfb-run build/quov
     <message>
         <source>--language: jazyk %1 program neumí</source>
         <translation>--language: the program does not speak %1</translation>
+    </message>
+</context>
+<context>
+    <name>JobFile</name>
+    <message>
+        <source>soubor je větší než %1 MiB, zakázka to není</source>
+        <translation>the file is larger than %1 MiB, it is not a job</translation>
+    </message>
+    <message>
+        <source>soubor je prázdný</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>soubor je zkrácený: končí uprostřed zápisu</source>
+        <translation>the file is cut short: it ends in the middle of an entry</translation>
+    </message>
+    <message>
+        <source>soubor není platný JSON: chyba na řádku %1, ve sloupci %2</source>
+        <translation>the file is not valid JSON: error at line %1, column %2</translation>
+    </message>
+    <message>
+        <source>soubor není platný JSON: číslo je příliš velké</source>
+        <translation>the file is not valid JSON: a number is too large</translation>
+    </message>
+    <message>
+        <source>soubor není zakázka (chybí &quot;format&quot;: &quot;quovera-job&quot;)</source>
+        <translation>the file is not a job (&quot;format&quot;: &quot;quovera-job&quot; is missing)</translation>
+    </message>
+    <message>
+        <source>soubor je z novější verze programu: verze souboru %1, program čte verzi %2</source>
+        <translation>the file is from a later version of the program: file version %1, the program reads version %2</translation>
+    </message>
+    <message>
+        <source>neplatná verze souboru %1</source>
+        <translation>invalid file version %1</translation>
+    </message>
+    <message>
+        <source>chybí pole %1</source>
+        <translation>field %1 is missing</translation>
+    </message>
+    <message>
+        <source>neznámé pole %1</source>
+        <translation>unknown field %1</translation>
+    </message>
+    <message>
+        <source>pole %1 je v souboru dvakrát</source>
+        <translation>field %1 is in the file twice</translation>
+    </message>
+    <message>
+        <source>pole %1 má být objekt { }</source>
+        <translation>field %1 must be an object { }</translation>
+    </message>
+    <message>
+        <source>pole %1 má být seznam [ ]</source>
+        <translation>field %1 must be a list [ ]</translation>
+    </message>
+    <message>
+        <source>pole %1 má být text</source>
+        <translation>field %1 must be a text</translation>
+    </message>
+    <message>
+        <source>pole %1 má být číslo</source>
+        <translation>field %1 must be a number</translation>
+    </message>
+    <message>
+        <source>pole %1 má být celé číslo</source>
+        <translation>field %1 must be a whole number</translation>
+    </message>
+    <message>
+        <source>pole %1 má být true nebo false</source>
+        <translation>field %1 must be true or false</translation>
+    </message>
+    <message>
+        <source>pole %1 má hodnotu %2 mimo rozsah %3 až %4</source>
+        <translation>field %1 has the value %2 outside the range %3 to %4</translation>
+    </message>
+    <message>
+        <source>pole %1 má neznámou hodnotu &quot;%2&quot;</source>
+        <translation>field %1 has an unknown value &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>pole %1 nemá tvar data a času RRRR-MM-DD HH:MM:SS</source>
+        <translation>field %1 is not a date and time YYYY-MM-DD HH:MM:SS</translation>
+    </message>
+    <message>
+        <source>pole %1 je větší než pole %2</source>
+        <translation>field %1 is greater than field %2</translation>
     </message>
 </context>
 <context>
