@@ -20,7 +20,7 @@ constexpr double UnitsPerInch = 96;
 constexpr int TextPixels = 10;
 constexpr int RowHeight = 16;
 constexpr double LeastGraphHeight = 180;
-constexpr double MostGraphHeight = 330;
+constexpr double MostGraphHeight = 460;
 const QColor FlagColour(190, 20, 20);
 const QColor RuleColour(150, 150, 150);
 const QColor HeaderShade(230, 230, 230);
@@ -196,6 +196,7 @@ void drawGraph(QCPPainter& painter, const ReportGraph& graph, const QRectF& area
     ticker->setTickStep(1);
     ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
     plot.xAxis->setTicker(ticker);
+    plot.xAxis->setSubTicks(false);
     styleAxis(plot.xAxis, graph.captureAxis);
     styleAxis(plot.yAxis, graph.differenceAxis);
     plot.xAxis->grid()->setVisible(false);
@@ -243,6 +244,7 @@ bool paintReport(const Job& job, const ReportDetails& details, QPagedPaintDevice
         writer.line(content.noCaptures, TextPixels + 4, true);
     } else {
         writer.table(content.captures, {5, 4, 16, 9, 9, 9, 8, 7, 22});
+        writer.space(2);
         writer.line(content.summary, TextPixels - 1);
         writer.space(6);
         writer.line(content.graph.title, TextPixels + 2, true);
