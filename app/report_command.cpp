@@ -8,6 +8,11 @@
 
 namespace {
 
+const char* const CannotReadJobText =
+    QT_TRANSLATE_NOOP("CommandLine", "quovera: zakázku %1 nelze přečíst: %2\n");
+const char* const NoJobReaderText =
+    QT_TRANSLATE_NOOP("CommandLine", "tento program soubory zakázek číst neumí");
+
 QString commandLineText(const char* text) {
     return QCoreApplication::translate("CommandLine", text);
 }
@@ -22,7 +27,7 @@ std::optional<Job> readReportJob(const std::string& path, QString& problem) {
         problem = file.errorString();
         return std::nullopt;
     }
-    problem = commandLineText("tento program soubory zakázek číst neumí");
+    problem = commandLineText(NoJobReaderText);
     return std::nullopt;
 }
 
@@ -30,8 +35,8 @@ int writeReportFromCommandLine(const ReportFiles& files) {
     QString problem;
     const std::optional<Job> job = readReportJob(files.job, problem);
     if (!job) {
-        const QString said = commandLineText("quovera: zakázku %1 nelze přečíst: %2\n")
-                                 .arg(QString::fromStdString(files.job), problem);
+        const QString said =
+            commandLineText(CannotReadJobText).arg(QString::fromStdString(files.job), problem);
         std::fputs(said.toUtf8().constData(), stderr);
         return 1;
     }
