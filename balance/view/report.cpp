@@ -57,8 +57,7 @@ public:
         painter_.setFont(pageFont(pixels, bold));
         painter_.setPen(Qt::black);
         const double height = painter_.fontMetrics().height() + 2;
-        painter_.drawText(QRectF(0, y_, width_, height), Qt::AlignLeft | Qt::AlignVCenter,
-                          qText(text));
+        drawFitted(QRectF(0, y_, width_, height), qText(text));
         y_ += height;
     }
 
@@ -69,11 +68,9 @@ public:
             const double x = (i % 2) * half;
             painter_.setPen(Qt::black);
             painter_.setFont(pageFont(TextPixels));
-            painter_.drawText(QRectF(x, y_, 70, RowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                              qText(fields[i].name));
+            drawFitted(QRectF(x, y_, 70, RowHeight), qText(fields[i].name));
             painter_.setFont(pageFont(TextPixels + 1, true));
-            painter_.drawText(QRectF(x + 70, y_, half - 75, RowHeight),
-                              Qt::AlignLeft | Qt::AlignVCenter, qText(fields[i].text));
+            drawFitted(QRectF(x + 70, y_, half - 75, RowHeight), qText(fields[i].text));
             if (i % 2 == 1 || i + 1 == fields.size()) {
                 y_ += RowHeight + 2;
             }
@@ -101,6 +98,13 @@ public:
     }
 
 private:
+    // A free text (a vehicle's name) may be longer than its box: it is shortened, never cut.
+    void drawFitted(const QRectF& box, const QString& text) {
+        const QString fitted =
+            painter_.fontMetrics().elidedText(text, Qt::ElideRight, static_cast<int>(box.width()));
+        painter_.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, fitted);
+    }
+
     void row(const ReportRow& cells, const std::vector<double>& shares, double total, bool header) {
         double x = 0;
         for (std::size_t i = 0; i < cells.size() && i < shares.size(); ++i) {
@@ -108,8 +112,7 @@ private:
             const bool flagged = cells[i].flagged;
             painter_.setFont(pageFont(TextPixels, header || flagged));
             painter_.setPen(flagged ? FlagColour : Qt::black);
-            painter_.drawText(QRectF(x + 3, y_, width - 4, RowHeight),
-                              Qt::AlignLeft | Qt::AlignVCenter, qText(cells[i].text));
+            drawFitted(QRectF(x + 3, y_, width - 4, RowHeight), qText(cells[i].text));
             x += width;
         }
         y_ += RowHeight;
@@ -243,7 +246,7 @@ bool paintReport(const Job& job, const ReportDetails& details, QPagedPaintDevice
         writer.space(12);
         writer.line(content.noCaptures, TextPixels + 4, true);
     } else {
-        writer.table(content.captures, {5, 4, 16, 9, 9, 9, 8, 7, 22});
+        writer.table(content.captures, {5, 6, 16, 9.5, 9.5, 9.5, 10.5, 9.5, 24.5});
         writer.space(2);
         writer.line(content.summary, TextPixels - 1);
         writer.space(6);
