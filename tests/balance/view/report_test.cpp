@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -128,15 +129,30 @@ QImage renderedPage(const TempDir& dir, const std::filesystem::path& pdf) {
     return QImage(qPath(dir / "page.png"));
 }
 
-bool hasInk(const QImage& page) {
+// The box of the page's ink: the pixels darker than the shades of the headings and the band.
+QRect inkBounds(const QImage& page) {
+    QRect bounds;
     for (int y = 0; y < page.height(); ++y) {
         for (int x = 0; x < page.width(); ++x) {
-            if (qGray(page.pixel(x, y)) < 128) {
-                return true;
+            if (qGray(page.pixel(x, y)) < 200) {
+                bounds |= QRect(x, y, 1, 1);
             }
         }
     }
-    return false;
+    return bounds;
+}
+
+// The page is used from its head to its foot (the line of when it was made) and across its
+// width (the tables), within the margins: drawn at the page's scale.
+void expectFilledWithinMargins(const QImage& page) {
+    const QRect ink = inkBounds(page);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.width(), page.width() * 0.8) << ink.width() << " of " << page.width();
+    EXPECT_GT(ink.height(), page.height() * 0.8) << ink.height() << " of " << page.height();
+    EXPECT_GT(ink.left(), 0);
+    EXPECT_GT(ink.top(), 0);
+    EXPECT_LT(ink.right(), page.width() - 1);
+    EXPECT_LT(ink.bottom(), page.height() - 1);
 }
 
 // The fonts pdffonts lists: each line after its two lines of heading, "yes" or "no" under "emb".
@@ -173,9 +189,32 @@ TEST(Report, APageOfA4ThatSaysWhatTheJobHoldsInEmbeddedFonts) {
         const QImage page = renderedPage(dir, pdf);
         ASSERT_FALSE(page.isNull());
         EXPECT_NEAR(double(page.width()) / page.height(), 210.0 / 297, 0.01);
-        EXPECT_TRUE(hasInk(page));
+        expectFilledWithinMargins(page);
     }
     setLanguage("cs");
+}
+
+// The print goes through a printer's own resolution and margins: the page says the same at any.
+TEST(Report, PrintedTheSamePageAtTheResolutionOfAnyPrinter) {
+    for (QPrinter::PrinterMode mode : {QPrinter::ScreenResolution, QPrinter::HighResolution}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        const std::filesystem::path pdf = dir / "tisk.pdf";
+        QPrinter printer(mode);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(qPath(pdf));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printReport(fourInPairs(), printer, {"Autoservis Kočí", "2027-01-07 09:30:00"});
+        const QString text = pageText(pdf);
+        for (const char* expected :
+             {"Autoservis Kočí", "2 L = válec 3 P = válec 4 -0.90 kPa mimo toleranci ±0.50 kPa",
+              "válec 4 0.10 kPa v toleranci", "vytvořeno 2027-01-07 09:30:00"}) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected)))
+                << "missing: " << expected << "\nin:\n"
+                << text.toStdString();
+        }
+        expectFilledWithinMargins(renderedPage(dir, pdf));
+    }
 }
 
 TEST(Report, TheWorkshopIsTheViewsSettingAndTheTimeIsNow) {
