@@ -57,6 +57,14 @@ void saveBalanceSettings(const BalanceSettings& chosen) {
            {"rpm", chosen.showRpm}});
 }
 
+QString loadWorkshopName() {
+    return QSettings(balanceSettingsPath(), QSettings::IniFormat).value("workshop").toString();
+}
+
+void saveWorkshopName(const QString& name) {
+    QSettings(balanceSettingsPath(), QSettings::IniFormat).setValue("workshop", name);
+}
+
 QByteArray loadBalanceGeometry() {
     return QSettings(balanceSettingsPath(), QSettings::IniFormat).value("geometry").toByteArray();
 }

@@ -19,6 +19,9 @@ bool loadBalanceSoundOn();
 void saveBalanceSoundOn(bool on);
 double loadBalanceVolume();
 void saveBalanceVolume(double volume);
+// The workshop's name, at the head of the job's report; empty when none is set.
+QString loadWorkshopName();
+void saveWorkshopName(const QString& name);
 // The window's place and size, empty when none is stored.
 QByteArray loadBalanceGeometry();
 void saveBalanceGeometry(const QByteArray& geometry);

@@ -11,6 +11,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/sim_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
@@ -123,6 +124,31 @@ TEST(ProgramProcess, HelpInEnglishNamesTheSameOptions) {
     EXPECT_TRUE(run.output.startsWith("usage: quovera [--balance] [--language cs|en]"));
     for (const char* option : {"--balance", "--language cs|en", "--version", "--help"}) {
         EXPECT_TRUE(run.output.contains(QString("\n  %1 ").arg(option))) << option;
+    }
+}
+
+// --report draws without a display; a job file it cannot read is refused in the language
+// spoken, by name, and no PDF is written.
+TEST(ProgramProcess, AReportOfAJobFileThatCannotBeReadIsRefusedWithoutAnyDisplay) {
+    const struct {
+        const char* name;
+        const char* language;
+        const char* refusal;
+    } cases[] = {
+        {"in Czech", "cs", "quovera: zakázku %1 nelze přečíst: "},
+        {"in English", "en", "quovera: cannot read the job %1: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString job = QString::fromStdString((dir / "chybi.json").string());
+        const QString pdf = QString::fromStdString((dir / "protokol.pdf").string());
+        const Finished run = runProgram({"--language", c.language, "--report", job, pdf});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.output, "");
+        EXPECT_TRUE(run.error.contains(QString::fromUtf8(c.refusal).arg(job)))
+            << run.error.toStdString();
+        EXPECT_FALSE(std::filesystem::exists(dir / "protokol.pdf"));
     }
 }
 
