@@ -529,10 +529,6 @@ handed on to Qt. More in quovera(1).
         <translation>quovera: cannot read the job %1: %2
 </translation>
     </message>
-    <message>
-        <source>tento program soubory zakázek číst neumí</source>
-        <translation>this program cannot read job files</translation>
-    </message>
 </context>
 <context>
     <name>JobFile</name>
