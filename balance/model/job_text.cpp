@@ -1,5 +1,6 @@
 #include "balance/model/job_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/text_pattern.h"
@@ -56,4 +57,95 @@ std::string conditionsWarning(const JobConditions& conditions, double rpm, doubl
                           {belowText(temperature), limitText(*conditions.leastTemperature)});
     }
     return warning;
+}
+
+std::vector<std::string*> eachText(JobWords& words) {
+    return {&words.hoses,           &words.stepOf,     &words.results,  &words.before,
+            &words.after,           &words.within,     &words.out,      &words.notSettled,
+            &words.outOfConditions, &words.recordTime, &words.cylinder, &words.reference,
+            &words.missing};
+}
+
+int nextPlace(int place, int steps) {
+    return std::min(place + 1, steps);
+}
+
+int previousPlace(int place) {
+    return std::max(place - 1, 0);
+}
+
+int stepOfPlace(int place, int steps) {
+    return std::clamp(place, 0, steps - 1);
+}
+
+std::string hosesText(const JobStep& step, const JobWords& words) {
+    return fillIn(words.hoses, {std::to_string(step.left), std::to_string(step.right)});
+}
+
+std::string captureRole(const Job& job, std::size_t index, const JobWords& words) {
+    const Capture& capture = job.captures.at(index);
+    auto sameStep = [&capture](const Capture& other) { return other.step == capture.step; };
+    const auto begin = job.captures.begin();
+    const auto at = begin + static_cast<std::ptrdiff_t>(index);
+    if (std::none_of(begin, at, sameStep)) {
+        return words.before;
+    }
+    return std::none_of(at + 1, job.captures.end(), sameStep) ? words.after : "";
+}
+
+std::string captureLine(const Job& job, std::size_t index, PressureUnit unit,
+                        const JobWords& words) {
+    const Capture& capture = job.captures.at(index);
+    const std::vector<JobStep> steps = jobSteps(job.settings.cylinders, job.settings.method);
+    const std::size_t clock = capture.time.find(' ');  // the time of day is enough in the list
+    std::vector<std::string> parts = {clock == std::string::npos ? capture.time
+                                                                 : capture.time.substr(clock + 1)};
+    if (capture.step >= 0 && capture.step < static_cast<int>(steps.size())) {
+        parts.push_back(std::to_string(steps[capture.step].left) + "-" +
+                        std::to_string(steps[capture.step].right));
+    }
+    parts.push_back(captureRole(job, index, words));
+    parts.push_back("L - P " + pressureText(capture.difference, unit));
+    parts.push_back(percentText(capture.percent));
+    parts.push_back(fixedText(capture.rpm, 0) + " rpm");
+    parts.push_back(fixedText(capture.temperature, 1) + " °C");
+    parts.push_back(capture.withinTolerance ? words.within : words.out);
+    parts.push_back(capture.settled ? "" : words.notSettled);
+    parts.push_back(capture.withinConditions ? "" : words.outOfConditions);
+    parts.push_back(
+        capture.recordTime ? fillIn(words.recordTime, {std::to_string(*capture.recordTime)}) : "");
+    std::string line;
+    for (const std::string& part : parts) {
+        if (!part.empty()) {
+            line += (line.empty() ? "" : "  ") + part;
+        }
+    }
+    return line;
+}
+
+std::vector<std::string> resultLines(const Job& job, PressureUnit unit, const JobWords& words) {
+    std::vector<std::string> lines;
+    for (const CylinderResult& result : cylinderResults(job)) {
+        std::string value = words.missing;
+        if (result.cylinder == 1) {
+            value = words.reference;
+        } else if (result.againstReference) {
+            value = pressureText(*result.againstReference, unit) + "  " +
+                    (result.withinTolerance ? words.within : words.out);
+        }
+        lines.push_back(fillIn(words.cylinder, {std::to_string(result.cylinder), value}));
+    }
+    return lines;
+}
+
+std::string jobFileName(std::string_view time) {
+    std::string name = "zakazka-";
+    for (char c : time) {
+        if (c == ' ') {
+            name += '-';
+        } else if (c != ':') {
+            name += c;
+        }
+    }
+    return name + ".json";
 }

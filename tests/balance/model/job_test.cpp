@@ -221,3 +221,57 @@ TEST(CaptureOf, TakesTheFrameAndMarksWhatItIsNot) {
 }
 
 }  // namespace
+
+TEST(JobWalk, StepsThenResultsTheEndsHold) {
+    const struct {
+        int place;
+        int steps;
+        int next;
+        int previous;
+        int step;
+    } cases[] = {
+        {0, 1, 1, 0, 0}, {1, 1, 1, 0, 0}, {0, 3, 1, 0, 0}, {2, 3, 3, 1, 2}, {3, 3, 3, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.place) + " of " + std::to_string(c.steps));
+        EXPECT_EQ(nextPlace(c.place, c.steps), c.next);
+        EXPECT_EQ(previousPlace(c.place), c.previous);
+        EXPECT_EQ(stepOfPlace(c.place, c.steps), c.step);
+    }
+}
+
+TEST(JobTexts, HosesRolesAndTheCapturesLine) {
+    EXPECT_EQ(hosesText({3, 4}), "L = válec 3   P = válec 4");
+    Capture marked = captureAt(1, -650);
+    marked.percent = -1.3;
+    marked.rpm = 1180.4;
+    marked.temperature = 45.25;
+    marked.withinConditions = false;
+    marked.recordTime = 12345;
+    Capture settled = captureAt(0, 120);
+    settled.settled = true;
+    settled.withinTolerance = true;
+    Job job = jobOf(4, CylinderMethod::Pairs,
+                    {captureAt(0, 900), marked, settled, captureAt(1, 100), captureAt(0, 50)});
+    const char* roles[] = {"před", "před", "", "po", "po"};
+    for (std::size_t i = 0; i < job.captures.size(); ++i) {
+        EXPECT_EQ(captureRole(job, i), roles[i]) << i;
+    }
+    EXPECT_EQ(captureLine(job, 1, PressureUnit::kPa),
+              "10:15:30  3-4  před  L - P -0.65 kPa  -1.3 %  1180 rpm  45.3 °C  mimo toleranci  "
+              "neustáleno  mimo podmínky  záznam 12345 ms");
+    EXPECT_EQ(captureLine(job, 2, PressureUnit::Pa),
+              "10:15:30  1-2  L - P 120 Pa  -   0 rpm  0.0 °C  v toleranci");
+}
+
+TEST(JobTexts, EachCylindersResultInTheUnit) {
+    Job job = jobOf(4, CylinderMethod::Pairs, {captureAt(0, 200), captureAt(2, -900)});
+    EXPECT_EQ(
+        resultLines(job, PressureUnit::kPa),
+        (std::vector<std::string>{"válec 1: referenční", "válec 2: 0.20 kPa  v toleranci",
+                                  "válec 3: -0.70 kPa  mimo toleranci", "válec 4: chybí odečet"}));
+}
+
+TEST(JobTexts, TheFilesNameFromTheFirstCapturesTime) {
+    EXPECT_EQ(jobFileName("2027-01-04 10:15:30"), "zakazka-2027-01-04-101530.json");
+}
