@@ -1,6 +1,8 @@
 #include "balance/view/balance_window.h"
 
 #include <qcustomplot.h>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -8,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -147,6 +150,7 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     createControls();
     takeKeysFromEveryControl();
     showSettings();
+    job->setViewSettings(model_.settings());
     offerSound();
     setMinimumSize(QSize(leastWidth(), LeastHeight).expandedTo(layout()->minimumSize()));
     if (!restoreGeometry(loadBalanceGeometry())) {
@@ -378,7 +382,11 @@ void BalanceWindow::createControls() {
     layout->addLayout(state);
     layout->addLayout(digits);
     layout->addLayout(values);
-    layout->addWidget(graph, 6);
+    job = new JobPanel(this);
+    auto* graphAndJob = new QHBoxLayout;
+    graphAndJob->addWidget(graph, 3);
+    graphAndJob->addWidget(job, 2);
+    layout->addLayout(graphAndJob, 6);
     layout->addLayout(controls);
     layout->addWidget(keysLine);
 
@@ -407,7 +415,8 @@ void BalanceWindow::createSoundControls() {
 
 // The view's keys act from any of its controls: they reach the window before the control with
 // the focus, which would otherwise take R and Space as text, a press or a toggle. None of them is
-// a digit or Enter, which a spin box being edited keeps.
+// a digit, and a spin box being edited keeps its Enter; a text field keeps the letters and the
+// space it is typed.
 void BalanceWindow::takeKeysFromEveryControl() {
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -416,7 +425,10 @@ void BalanceWindow::takeKeysFromEveryControl() {
 }
 
 bool BalanceWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && actOnKey(static_cast<const QKeyEvent&>(*event))) {
+    bool typing = qobject_cast<QLineEdit*>(watched) != nullptr &&
+                  qobject_cast<QAbstractSpinBox*>(watched->parent()) == nullptr;
+    if (event->type() == QEvent::KeyPress &&
+        actOnKey(static_cast<const QKeyEvent&>(*event), typing)) {
         return true;
     }
     if (watched == volume && event->type() == QEvent::FocusOut) {
@@ -426,8 +438,12 @@ bool BalanceWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // True when the key is one of the view's; a key held down acts once.
-bool BalanceWindow::actOnKey(const QKeyEvent& key) {
+bool BalanceWindow::actOnKey(const QKeyEvent& key, bool typing) {
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    if (typing &&
+        (key.key() == Qt::Key_R || key.key() == Qt::Key_Space || key.key() == Qt::Key_Z)) {
         return false;
     }
     std::function<void()> action;
@@ -443,6 +459,19 @@ bool BalanceWindow::actOnKey(const QKeyEvent& key) {
             break;
         case Qt::Key_Z:  // as a click: not while the box is disabled
             action = [this] { soundBox->click(); };
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (QApplication::activePopupWidget() != nullptr) {
+                return false;  // an open list takes its choice
+            }
+            action = [this] { captureOnEnter(); };
+            break;
+        case Qt::Key_PageDown:
+            action = [this] { job->nextStep(); };
+            break;
+        case Qt::Key_PageUp:
+            action = [this] { job->previousStep(); };
             break;
         case Qt::Key_Escape:  // full screen is left first; only a window is closed
             action = [this] {
@@ -460,6 +489,19 @@ bool BalanceWindow::actOnKey(const QKeyEvent& key) {
         action();
     }
     return true;
+}
+
+// Enter captures the reading shown; in a spin box whose text was edited it enters the value
+// instead.
+void BalanceWindow::captureOnEnter() {
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget())) {
+        QString before = box->text();
+        box->interpretText();
+        if (box->text() != before) {
+            return;
+        }
+    }
+    job->capture(shown_.values, temperature_);
 }
 
 // The controls show the model's settings; setting them does not count as a choice.
@@ -523,6 +565,7 @@ void BalanceWindow::applySettings(const BalanceSettings& chosen) {
     model_.setSettings(chosen);
     saveBalanceSettings(model_.settings());
     showSettings();
+    job->setViewSettings(model_.settings());
     if (chosen.unit != formerUnit) {
         rebuildGraph();
         fitFonts();
@@ -615,6 +658,7 @@ void BalanceWindow::toggleFullScreen() {
 
 void BalanceWindow::readingDecoded(const Reading& reading) {
     double now = secondsNow();
+    temperature_ = reading.temperature;
     model_.addReading(now, reading.pressureLeft, reading.pressureRight, reading.rpm);
     // A frame that is due is drawn in the wake-up that brought the reading, which spares the
     // frame timer's own; the timer, set to half a frame later, draws only when readings pause
@@ -798,6 +842,7 @@ void BalanceWindow::showTexts() {
     settledMark->setVisible(!settledMark->text().isEmpty());
     setText(noReadingCause, QString::fromStdString(texts.cause));
     noReadingCause->setVisible(!noReadingCause->text().isEmpty());
+    job->showReading(shown_.values, temperature_);
 }
 
 // The state in the bar's colours; the digits grey while they are not live.

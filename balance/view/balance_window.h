@@ -18,6 +18,7 @@
 #include "balance/model/draw_policy.h"
 #include "balance/sound/balance_sound.h"
 #include "balance/view/balance_bar.h"
+#include "balance/view/job_panel.h"
 #include "balance/view/state_sign.h"
 #include "balance/view/value_label.h"
 #include "link/reading_observer.h"
@@ -77,6 +78,7 @@ public:
     QCheckBox* soundBox;
     QSlider* volume;
     QLabel* keysLine;
+    JobPanel* job;
 
 signals:
     // The bar has been painted showing every reading up to this count.
@@ -99,7 +101,8 @@ private:
     void fitTicks();
     void createControls();
     void takeKeysFromEveryControl();
-    bool actOnKey(const QKeyEvent& key);
+    bool actOnKey(const QKeyEvent& key, bool typing);
+    void captureOnEnter();
     void showSettings();
     void chooseSettings();
     void chooseTolerance();
@@ -146,7 +149,8 @@ private:
     QCPGraph* differenceGraph_ = nullptr;
     QCPGraph* rpmGraph_ = nullptr;
     QCPItemRect* toleranceBand_ = nullptr;
-    BalanceWords words_;  // of the texts, in the language set
+    double temperature_ = 0;  // of the latest reading, for a capture
+    BalanceWords words_;      // of the texts, in the language set
     bool volumeUnsaved_ = false;
     // What the sound's writer tells is taken on this thread.
     BalanceSound sound_{[this] {

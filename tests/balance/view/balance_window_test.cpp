@@ -758,7 +758,8 @@ TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
     EXPECT_EQ(first, view->bar) << "the view opens with the focus on no input field";
     EXPECT_TRUE(view->keysLine->isVisible());
     EXPECT_EQ(view->keysLine->text(),
-              QString::fromUtf8("R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk"));
+              QString::fromUtf8("R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk  "
+                                "Enter odečet  PgDn/PgUp krok"));
     // (The sound's box, disabled without a sound server, is tried with one in its own tests.)
     std::initializer_list<QWidget*> controls = {
         view->bar,        view->damping,  view->span,        view->unit,        view->tolerance,
