@@ -169,11 +169,6 @@ QWidget* JobPanel::createJobForm() {
 void JobPanel::connectControls() {
     for (QLineEdit* field : {vehicle, customer, mechanic}) {
         connect(field, &QLineEdit::textChanged, this, &JobPanel::takeTexts);
-        connect(field, &QLineEdit::editingFinished, this, [this] {
-            if (path_) {
-                writeJob();
-            }
-        });
     }
     connect(workshop, &QLineEdit::editingFinished, this,
             [this] { saveWorkshopName(workshop->text()); });
@@ -248,6 +243,9 @@ void JobPanel::takeTexts() {
     job_.vehicle = vehicle->text().toStdString();
     job_.customer = customer->text().toStdString();
     job_.mechanic = mechanic->text().toStdString();
+    if (path_) {
+        writeJob();  // a job on disk holds what is typed at once: a crash loses nothing
+    }
 }
 
 void JobPanel::showReading(const BalanceFrame& frame, double temperature) {

@@ -5,7 +5,12 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +56,30 @@ protected:
             << "written after every capture";
     }
 };
+
+// Once the dialog of the kind comes up, the answer is given to it.
+template <typename Dialog>
+void answerNextDialog(std::function<void(Dialog*)> answer) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            answer(dialog);
+        }
+    });
+    poll->start();
+}
+
+QString pdfText(const std::filesystem::path& pdf) {
+    QProcess process;
+    process.start("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .replace(QRegularExpression("[ \\t]+"), " ");
+}
 
 QStringList listed(const QListWidget* list) {
     QStringList lines;
@@ -178,6 +207,33 @@ TEST_F(JobPanelTest, AFourCylinderJobInPairsWalkedThroughAndReopened) {
     EXPECT_EQ(job->place(), 3) << "the results are the walk's end";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
     EXPECT_EQ(job->hoses->text(), QString::fromUtf8(steps[2].hoses));
+    job->tabs->setCurrentIndex(1);
+    job->vehicle->setText(QString::fromUtf8("Škoda Octavia 2T4 1234"));
+    job->workshop->setText(QString::fromUtf8("Autoservis Kočí"));
+    Q_EMIT job->workshop->editingFinished();
+    const std::filesystem::path pdf = workDir / "protokol.pdf";
+    answerNextDialog<QFileDialog>([&pdf](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(pdf.string()));  // typed, and entered
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    job->reportButton->click();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const QString page = pdfText(pdf);
+    for (const char* text : {"Autoservis Kočí", "Škoda Octavia 2T4 1234", "válec 4"}) {
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
+    }
+    const std::filesystem::path printed = workDir / "printed.pdf";
+    answerNextDialog<QPrintDialog>([&printed](QPrintDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(printed.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    job->printButton->click();
+    ASSERT_TRUE(std::filesystem::exists(printed));
+    EXPECT_TRUE(pdfText(printed).contains(QString::fromUtf8("Škoda Octavia 2T4 1234")));
     QStringList roles;
     for (const QString& line : listed(job->captures)) {
         roles << (line.contains(QString::fromUtf8("  před  ")) ? "před"
