@@ -55,6 +55,58 @@
         <source>teplota %1 °C pod %2 °C</source>
         <translation>temperature %1 °C below %2 °C</translation>
     </message>
+    <message>
+        <source>L = válec %1   P = válec %2</source>
+        <translation>L = cylinder %1   R = cylinder %2</translation>
+    </message>
+    <message>
+        <source>krok %1 z %2</source>
+        <translation>step %1 of %2</translation>
+    </message>
+    <message>
+        <source>výsledek proti válci 1</source>
+        <translation>result against cylinder 1</translation>
+    </message>
+    <message>
+        <source>před</source>
+        <translation>before</translation>
+    </message>
+    <message>
+        <source>po</source>
+        <translation>after</translation>
+    </message>
+    <message>
+        <source>v toleranci</source>
+        <translation>within tolerance</translation>
+    </message>
+    <message>
+        <source>mimo toleranci</source>
+        <translation>out of tolerance</translation>
+    </message>
+    <message>
+        <source>neustáleno</source>
+        <translation>not settled</translation>
+    </message>
+    <message>
+        <source>mimo podmínky</source>
+        <translation>outside the conditions</translation>
+    </message>
+    <message>
+        <source>záznam %1 ms</source>
+        <translation>record %1 ms</translation>
+    </message>
+    <message>
+        <source>válec %1: %2</source>
+        <translation>cylinder %1: %2</translation>
+    </message>
+    <message>
+        <source>referenční</source>
+        <translation>reference</translation>
+    </message>
+    <message>
+        <source>chybí odečet</source>
+        <translation>capture missing</translation>
+    </message>
 </context>
 <context>
     <name>BalanceReport</name>
@@ -298,12 +350,12 @@
         <translation>No sound output available</translation>
     </message>
     <message>
-        <source>R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk</source>
-        <translation>R reset  Space pause  F11 full screen  Z sound</translation>
-    </message>
-    <message>
         <source>zvukový systém neodpověděl včas</source>
         <translation>the sound system did not answer in time</translation>
+    </message>
+    <message>
+        <source>R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk  Enter odečet  PgDn/PgUp krok</source>
+        <translation>R reset  Space pause  F11 full screen  Z sound  Enter capture  PgDn/PgUp step</translation>
     </message>
 </context>
 <context>
@@ -615,6 +667,117 @@ handed on to Qt. More in quovera(1).
     <message>
         <source>pole %1 je větší než pole %2</source>
         <translation>field %1 is greater than field %2</translation>
+    </message>
+</context>
+<context>
+    <name>JobPanel</name>
+    <message>
+        <source>nezadáno</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Odečty</source>
+        <translation>Captures</translation>
+    </message>
+    <message>
+        <source>Zakázka</source>
+        <translation>Job</translation>
+    </message>
+    <message>
+        <source>podmínky</source>
+        <translation>conditions</translation>
+    </message>
+    <message>
+        <source>odečty, nejnovější první</source>
+        <translation>captures, newest first</translation>
+    </message>
+    <message>
+        <source>vozidlo</source>
+        <translation>vehicle</translation>
+    </message>
+    <message>
+        <source>zákazník</source>
+        <translation>customer</translation>
+    </message>
+    <message>
+        <source>mechanik</source>
+        <translation>mechanic</translation>
+    </message>
+    <message>
+        <source>dílna</source>
+        <translation>workshop</translation>
+    </message>
+    <message>
+        <source>válců</source>
+        <translation>cylinders</translation>
+    </message>
+    <message>
+        <source>po dvojicích</source>
+        <translation>in pairs</translation>
+    </message>
+    <message>
+        <source>proti referenčnímu válci</source>
+        <translation>against a reference cylinder</translation>
+    </message>
+    <message>
+        <source>postup</source>
+        <translation>method</translation>
+    </message>
+    <message>
+        <source>volnoběh od</source>
+        <translation>idle from</translation>
+    </message>
+    <message>
+        <source>volnoběh do</source>
+        <translation>idle to</translation>
+    </message>
+    <message>
+        <source>teplota nejméně</source>
+        <translation>least temperature</translation>
+    </message>
+    <message>
+        <source>Nová zakázka</source>
+        <translation>New job</translation>
+    </message>
+    <message>
+        <source>Otevřít zakázku...</source>
+        <translation>Open job...</translation>
+    </message>
+    <message>
+        <source>Protokol...</source>
+        <translation>Report...</translation>
+    </message>
+    <message>
+        <source>Tisk...</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>Zakázku %1 nelze zapsat: %2</source>
+        <translation>The job %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Otevřít zakázku</source>
+        <translation>Open job</translation>
+    </message>
+    <message>
+        <source>Zakázku %1 nelze otevřít: %2</source>
+        <translation>The job %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Zakázky (*.json)</source>
+        <translation>Jobs (*.json)</translation>
+    </message>
+    <message>
+        <source>Protokol</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Protokol %1 nelze zapsat: %2</source>
+        <translation>The report %1 cannot be written: %2</translation>
     </message>
 </context>
 <context>
