@@ -1,6 +1,7 @@
 #include "balance/view/balance_window.h"
 
 #include <qcustomplot.h>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -134,6 +135,20 @@ int readableTickCount(int axisPixels, int labelPixels) {
 QCPRange paddedRange(double low, double high, double least) {
     double pad = std::max((high - low) * 0.1, least);
     return QCPRange(low - pad, high + pad);
+}
+
+// A text field keeps the letters and the space typed into it, a slider or a spin box the page
+// keys it steps by.
+bool keptByControl(QObject* control, int key) {
+    bool inSpinBox = qobject_cast<QAbstractSpinBox*>(control) != nullptr ||
+                     qobject_cast<QAbstractSpinBox*>(control->parent()) != nullptr;
+    if (qobject_cast<QLineEdit*>(control) != nullptr && !inSpinBox) {
+        return key == Qt::Key_R || key == Qt::Key_Space || key == Qt::Key_Z;
+    }
+    if (qobject_cast<QAbstractSlider*>(control) != nullptr || inSpinBox) {
+        return key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    }
+    return false;
 }
 
 }  // namespace
@@ -415,8 +430,7 @@ void BalanceWindow::createSoundControls() {
 
 // The view's keys act from any of its controls: they reach the window before the control with
 // the focus, which would otherwise take R and Space as text, a press or a toggle. None of them is
-// a digit, and a spin box being edited keeps its Enter; a text field keeps the letters and the
-// space it is typed.
+// a digit, and a spin box being edited keeps its Enter; see keptByControl for the others.
 void BalanceWindow::takeKeysFromEveryControl() {
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -425,10 +439,9 @@ void BalanceWindow::takeKeysFromEveryControl() {
 }
 
 bool BalanceWindow::eventFilter(QObject* watched, QEvent* event) {
-    bool typing = qobject_cast<QLineEdit*>(watched) != nullptr &&
-                  qobject_cast<QAbstractSpinBox*>(watched->parent()) == nullptr;
     if (event->type() == QEvent::KeyPress &&
-        actOnKey(static_cast<const QKeyEvent&>(*event), typing)) {
+        !keptByControl(watched, static_cast<const QKeyEvent&>(*event).key()) &&
+        actOnKey(static_cast<const QKeyEvent&>(*event))) {
         return true;
     }
     if (watched == volume && event->type() == QEvent::FocusOut) {
@@ -438,12 +451,8 @@ bool BalanceWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // True when the key is one of the view's; a key held down acts once.
-bool BalanceWindow::actOnKey(const QKeyEvent& key, bool typing) {
+bool BalanceWindow::actOnKey(const QKeyEvent& key) {
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
-        return false;
-    }
-    if (typing &&
-        (key.key() == Qt::Key_R || key.key() == Qt::Key_Space || key.key() == Qt::Key_Z)) {
         return false;
     }
     std::function<void()> action;

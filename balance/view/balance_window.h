@@ -101,7 +101,7 @@ private:
     void fitTicks();
     void createControls();
     void takeKeysFromEveryControl();
-    bool actOnKey(const QKeyEvent& key, bool typing);
+    bool actOnKey(const QKeyEvent& key);
     void captureOnEnter();
     void showSettings();
     void chooseSettings();
