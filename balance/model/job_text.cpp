@@ -138,7 +138,7 @@ std::vector<std::string> resultLines(const Job& job, PressureUnit unit, const Jo
     return lines;
 }
 
-std::string jobFileName(std::string_view time) {
+std::string jobFileName(std::string_view time, int copy) {
     std::string name = "zakazka-";
     for (char c : time) {
         if (c == ' ') {
@@ -147,5 +147,5 @@ std::string jobFileName(std::string_view time) {
             name += c;
         }
     }
-    return name + ".json";
+    return name + (copy > 1 ? "-" + std::to_string(copy) : "") + ".json";
 }

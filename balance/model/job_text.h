@@ -80,5 +80,6 @@ std::string captureLine(const Job& job, std::size_t index, PressureUnit unit,
 std::vector<std::string> resultLines(const Job& job, PressureUnit unit, const JobWords& words = {});
 
 // The job file's name in the working directory, from the local time the job's first capture was
-// taken ("2027-01-04 10:15:30"): "zakazka-2027-01-04-101530.json".
-std::string jobFileName(std::string_view time);
+// taken ("2027-01-04 10:15:30"): "zakazka-2027-01-04-101530.json"; a second job begun in the same
+// second is "zakazka-2027-01-04-101530-2.json", and so on.
+std::string jobFileName(std::string_view time, int copy = 1);

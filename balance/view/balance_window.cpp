@@ -500,13 +500,13 @@ bool BalanceWindow::actOnKey(const QKeyEvent& key) {
     return true;
 }
 
-// Enter captures the reading shown; in a spin box whose text was edited it enters the value
-// instead.
+// Enter captures the reading shown; in a spin box whose number was typed anew it enters the
+// number instead.
 void BalanceWindow::captureOnEnter() {
-    if (auto* box = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget())) {
-        QString before = box->text();
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(QApplication::focusWidget())) {
+        double before = box->value();
         box->interpretText();
-        if (box->text() != before) {
+        if (box->value() != before) {
             return;
         }
     }

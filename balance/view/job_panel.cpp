@@ -73,6 +73,15 @@ std::filesystem::path pathOf(const QString& path) {
     return std::filesystem::path(path.toStdWString());
 }
 
+// The file of a job begun at the time, beside every other job's.
+std::filesystem::path freshJobPath(const std::string& time) {
+    int copy = 1;
+    while (std::filesystem::exists(jobFileName(time, copy))) {
+        ++copy;
+    }
+    return jobFileName(time, copy);
+}
+
 }  // namespace
 
 JobPanel::JobPanel(QWidget* parent)
@@ -270,7 +279,7 @@ void JobPanel::capture(const BalanceFrame& frame, double temperature) {
     moment.recordTime = recordTime_ ? recordTime_() : std::nullopt;
     job_.captures.push_back(captureOf(frame, moment, job_.settings.conditions));
     if (!path_) {
-        path_ = std::filesystem::path(jobFileName(moment.time));
+        path_ = freshJobPath(moment.time);
     }
     writeJob();
     showJob();

@@ -274,4 +274,5 @@ TEST(JobTexts, EachCylindersResultInTheUnit) {
 
 TEST(JobTexts, TheFilesNameFromTheFirstCapturesTime) {
     EXPECT_EQ(jobFileName("2027-01-04 10:15:30"), "zakazka-2027-01-04-101530.json");
+    EXPECT_EQ(jobFileName("2027-01-04 10:15:30", 2), "zakazka-2027-01-04-101530-2.json");
 }

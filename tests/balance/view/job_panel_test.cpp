@@ -146,6 +146,16 @@ TEST_F(JobPanelTest, EnterCapturesTheReadingShownWhateverHasTheFocusNewestFirst)
     EXPECT_TRUE(lines.first().contains(QString::fromUtf8("  po  ")));
     EXPECT_TRUE(lines.first().contains(QString::fromUtf8("záznam 2500 ms")));
     EXPECT_EQ(*view->job->jobPath(), std::filesystem::path(jobFileName(job.captures[0].time)));
+
+    const Job finished = job;
+    const std::filesystem::path finishedPath = *view->job->jobPath();
+    view->job->newButton->click();
+    EXPECT_TRUE(view->job->job().captures.empty());
+    EXPECT_FALSE(view->job->jobPath().has_value());
+    view->bar->setFocus();
+    captureByEnter();
+    EXPECT_NE(*view->job->jobPath(), finishedPath) << "even when begun in the same second";
+    EXPECT_EQ(readJobFile(workDir / finishedPath), finished) << "the finished job stays as it was";
 }
 
 TEST_F(JobPanelTest, ASpinBoxBeingEditedTakesEnterAsItsValueATextFieldItsLetters) {
