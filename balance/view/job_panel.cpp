@@ -179,8 +179,7 @@ void JobPanel::connectControls() {
     for (QLineEdit* field : {vehicle, customer, mechanic}) {
         connect(field, &QLineEdit::textChanged, this, &JobPanel::takeTexts);
     }
-    connect(workshop, &QLineEdit::editingFinished, this,
-            [this] { saveWorkshopName(workshop->text()); });
+    connect(workshop, &QLineEdit::textChanged, this, &saveWorkshopName);
     connect(cylinders, &QComboBox::currentIndexChanged, this, &JobPanel::chooseMethod);
     connect(method, &QComboBox::currentIndexChanged, this, &JobPanel::chooseMethod);
     for (QDoubleSpinBox* box : {idleFrom, idleTo, leastTemperature}) {

@@ -220,7 +220,6 @@ TEST_F(JobPanelTest, AFourCylinderJobInPairsWalkedThroughAndReopened) {
     job->tabs->setCurrentIndex(1);
     job->vehicle->setText(QString::fromUtf8("Škoda Octavia 2T4 1234"));
     job->workshop->setText(QString::fromUtf8("Autoservis Kočí"));
-    Q_EMIT job->workshop->editingFinished();
     const std::filesystem::path pdf = workDir / "protokol.pdf";
     answerNextDialog<QFileDialog>([&pdf](QFileDialog* dialog) {
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
