@@ -1,4 +1,5 @@
-// Program entry: the command line, the toolkit, the one window, the event loop.
+// Program entry: the command line, the toolkit, the one window, the event loop; or the report of
+// a job file, without a window.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "app/core/command_line.h"
 #include "app/core/language.h"
+#include "app/report_command.h"
 #include "app/shutdown_signals.h"
 #include "app/translation.h"
 #include "app/window/TForm1.h"
@@ -60,6 +62,9 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.error.c_str(), stderr);
         return *commandLine.exitStatus;
     }
+    if (commandLine.report && !commandLine.displayChosen && !displayAvailable()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");  // the report is drawn, never shown
+    }
     if (!commandLine.displayChosen && !displayAvailable()) {
         std::fputs(translated("CommandLine", NoDisplayText).toUtf8().constData(), stderr);
         return 1;
@@ -68,6 +73,9 @@ int main(int argc, char** argv) {
     int qtArgc = static_cast<int>(qtArgv.size()) - 1;
     QApplication application(qtArgc, qtArgv.data());
     setLanguage(language);  // now for tr() as well
+    if (commandLine.report) {
+        return writeReportFromCommandLine(*commandLine.report);
+    }
     QGuiApplication::setDesktopFileName("quovera");
     TForm1 window;
     closeOnTerminationSignals(window);

@@ -75,6 +75,280 @@
     </message>
 </context>
 <context>
+    <name>BalanceJob</name>
+    <message>
+        <source>otáčky %1 rpm pod volnoběhem %2-%3</source>
+        <translation>engine speed %1 rpm below idle %2-%3</translation>
+    </message>
+    <message>
+        <source>otáčky %1 rpm nad volnoběhem %2-%3</source>
+        <translation>engine speed %1 rpm above idle %2-%3</translation>
+    </message>
+    <message>
+        <source>otáčky %1 rpm pod volnoběhem od %2</source>
+        <translation>engine speed %1 rpm below idle from %2</translation>
+    </message>
+    <message>
+        <source>otáčky %1 rpm nad volnoběhem do %2</source>
+        <translation>engine speed %1 rpm above idle up to %2</translation>
+    </message>
+    <message>
+        <source>teplota %1 °C pod %2 °C</source>
+        <translation>temperature %1 °C below %2 °C</translation>
+    </message>
+    <message>
+        <source>L = válec %1   P = válec %2</source>
+        <translation>L = cylinder %1   R = cylinder %2</translation>
+    </message>
+    <message>
+        <source>krok %1 z %2</source>
+        <translation>step %1 of %2</translation>
+    </message>
+    <message>
+        <source>výsledek proti válci 1</source>
+        <translation>result against cylinder 1</translation>
+    </message>
+    <message>
+        <source>před</source>
+        <translation>before</translation>
+    </message>
+    <message>
+        <source>po</source>
+        <translation>after</translation>
+    </message>
+    <message>
+        <source>v toleranci</source>
+        <translation>within tolerance</translation>
+    </message>
+    <message>
+        <source>mimo toleranci</source>
+        <translation>out of tolerance</translation>
+    </message>
+    <message>
+        <source>neustáleno</source>
+        <translation>not settled</translation>
+    </message>
+    <message>
+        <source>mimo podmínky</source>
+        <translation>outside the conditions</translation>
+    </message>
+    <message>
+        <source>záznam %1 ms</source>
+        <translation>record %1 ms</translation>
+    </message>
+    <message>
+        <source>válec %1: %2</source>
+        <translation>cylinder %1: %2</translation>
+    </message>
+    <message>
+        <source>referenční</source>
+        <translation>reference</translation>
+    </message>
+    <message>
+        <source>chybí odečet</source>
+        <translation>capture missing</translation>
+    </message>
+</context>
+<context>
+    <name>BalanceReport</name>
+    <message>
+        <source>Protokol o vyvážení motoru</source>
+        <translation>Engine balancing report</translation>
+    </message>
+    <message>
+        <source>datum</source>
+        <translation>date</translation>
+    </message>
+    <message>
+        <source>vozidlo</source>
+        <translation>vehicle</translation>
+    </message>
+    <message>
+        <source>zákazník</source>
+        <translation>customer</translation>
+    </message>
+    <message>
+        <source>mechanik</source>
+        <translation>mechanic</translation>
+    </message>
+    <message>
+        <source>neuvedeno</source>
+        <translation>not given</translation>
+    </message>
+    <message>
+        <source>tolerance ±%1   jednotka %2   tlumení %3 s   válců %4, %5</source>
+        <translation>tolerance ±%1   unit %2   damping %3 s   %4 cylinders, %5</translation>
+    </message>
+    <message>
+        <source>po dvojicích</source>
+        <translation>in pairs</translation>
+    </message>
+    <message>
+        <source>proti referenčnímu válci 1</source>
+        <translation>against reference cylinder 1</translation>
+    </message>
+    <message>
+        <source>podmínky: %1</source>
+        <translation>conditions: %1</translation>
+    </message>
+    <message>
+        <source>žádné</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>volnoběh %1-%2 rpm</source>
+        <translation>idle %1-%2 rpm</translation>
+    </message>
+    <message>
+        <source>otáčky nejméně %1 rpm</source>
+        <translation>engine speed at least %1 rpm</translation>
+    </message>
+    <message>
+        <source>otáčky nejvýše %1 rpm</source>
+        <translation>engine speed at most %1 rpm</translation>
+    </message>
+    <message>
+        <source>teplota nejméně %1 °C</source>
+        <translation>temperature at least %1 °C</translation>
+    </message>
+    <message>
+        <source>Kroky</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>krok</source>
+        <translation>step</translation>
+    </message>
+    <message>
+        <source>hadice</source>
+        <translation>hoses</translation>
+    </message>
+    <message>
+        <source>L = válec %1   P = válec %2</source>
+        <translation>L = cylinder %1   R = cylinder %2</translation>
+    </message>
+    <message>
+        <source>před</source>
+        <translation>before</translation>
+    </message>
+    <message>
+        <source>po</source>
+        <translation>after</translation>
+    </message>
+    <message>
+        <source>v toleranci ±%1</source>
+        <translation>within tolerance ±%1</translation>
+    </message>
+    <message>
+        <source>mimo toleranci ±%1</source>
+        <translation>out of tolerance ±%1</translation>
+    </message>
+    <message>
+        <source>Válce proti referenčnímu válci 1</source>
+        <translation>Cylinders against reference cylinder 1</translation>
+    </message>
+    <message>
+        <source>válec</source>
+        <translation>cylinder</translation>
+    </message>
+    <message>
+        <source>válec %1</source>
+        <translation>cylinder %1</translation>
+    </message>
+    <message>
+        <source>válec 1 - válec</source>
+        <translation>cylinder 1 - cylinder</translation>
+    </message>
+    <message>
+        <source>stav</source>
+        <translation>state</translation>
+    </message>
+    <message>
+        <source>referenční</source>
+        <translation>reference</translation>
+    </message>
+    <message>
+        <source>chybí odečet</source>
+        <translation>capture missing</translation>
+    </message>
+    <message>
+        <source>Odečty před a po</source>
+        <translation>Captures before and after</translation>
+    </message>
+    <message>
+        <source>čas</source>
+        <translation>time</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>L - P</source>
+        <translation>L - R</translation>
+    </message>
+    <message>
+        <source>otáčky</source>
+        <translation>engine speed</translation>
+    </message>
+    <message>
+        <source>teplota</source>
+        <translation>temperature</translation>
+    </message>
+    <message>
+        <source>poznámka</source>
+        <translation>note</translation>
+    </message>
+    <message>
+        <source>otáčky pod volnoběhem</source>
+        <translation>engine speed below idle</translation>
+    </message>
+    <message>
+        <source>otáčky nad volnoběhem</source>
+        <translation>engine speed above idle</translation>
+    </message>
+    <message>
+        <source>motor studený</source>
+        <translation>engine cold</translation>
+    </message>
+    <message>
+        <source>neustáleno</source>
+        <translation>not settled</translation>
+    </message>
+    <message>
+        <source>odečtů celkem %1, z nich mimo podmínky %2, neustálených %3</source>
+        <translation>%1 captures in all, %2 of them outside the conditions, %3 not settled</translation>
+    </message>
+    <message>
+        <source>Zakázka nemá žádný odečet: není co vyhodnotit.</source>
+        <translation>The job has no capture: there is nothing to evaluate.</translation>
+    </message>
+    <message>
+        <source>Rozdíl L - P v odečtech zakázky</source>
+        <translation>Difference L - R in the job&apos;s captures</translation>
+    </message>
+    <message>
+        <source>odečet</source>
+        <translation>capture</translation>
+    </message>
+    <message>
+        <source>L - P [%1]</source>
+        <translation>L - R [%1]</translation>
+    </message>
+    <message>
+        <source>vytvořeno %1 programem Quovera</source>
+        <translation>made %1 by Quovera</translation>
+    </message>
+    <message>
+        <source>Protokol nelze zapsat do souboru %1.</source>
+        <translation>Cannot write the report to the file %1.</translation>
+    </message>
+</context>
+<context>
     <name>BalanceView</name>
     <message>
         <source>v toleranci</source>
@@ -117,16 +391,16 @@
         <translation>No sound output available</translation>
     </message>
     <message>
-        <source>R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk</source>
-        <translation>R reset  Space pause  F11 full screen  Z sound</translation>
-    </message>
-    <message>
         <source>zvukový systém neodpověděl včas</source>
         <translation>the sound system did not answer in time</translation>
     </message>
     <message>
         <source>neklid - prodlužte ustálení</source>
         <translation>unsteady - lengthen the settling time</translation>
+    </message>
+    <message>
+        <source>R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk  Enter odečet  PgDn/PgUp krok</source>
+        <translation>R reset  Space pause  F11 full screen  Z sound  Enter capture  PgDn/PgUp step</translation>
     </message>
 </context>
 <context>
@@ -171,46 +445,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>použití: quovera [--balance] [--language cs|en] [--version] [--help]
-</source>
-        <translation>usage: quovera [--balance] [--language cs|en] [--version] [--help]
-</translation>
-    </message>
-    <message>
-        <source>
-Ukazuje živé hodnoty přístroje pro vyvažování motoru na jeho sériovém portu,
-posílá mu jeho příkazy, zaznamenává naměřené hodnoty a kreslí záznam programem
-gnuplot. Soubor nastavení QVconfig.txt a záznamy má v adresáři, ve kterém byl
-spuštěn; spuštěn z nabídky aplikací je to ~/Quovera.
-
-  --balance          otevře také okno vyvážení
-  --language cs|en   mluví česky, nebo anglicky; bez ní anglicky, když je
-                     angličtina první z jazyků uživatele, jinak česky
-  --version          vypíše verzi a skončí
-  --help             vypíše tento text a skončí
-
-Volby Qt -platform, -platformtheme, -style, -stylesheet, -session, -display,
--geometry, -qwindowgeometry, -qwindowtitle (každá s hodnotou) a -reverse
-dostane Qt. Více v quovera(1).
-</source>
-        <translation>
-Shows the live values of the engine-balancing instrument on its serial port, sends
-it its commands, records the readings and plots a recording with gnuplot.
-It keeps its settings file QVconfig.txt and its recordings in the directory it is
-started in; started from the applications menu, that is ~/Quovera.
-
-  --balance          open the balance view as well
-  --language cs|en   speak Czech or English; without it English when English is
-                     the first of the user&apos;s languages, else Czech
-  --version          print the version and exit
-  --help             print this text and exit
-
-Qt&apos;s options -platform, -platformtheme, -style, -stylesheet, -session, -display,
--geometry, -qwindowgeometry, -qwindowtitle (each with a value) and -reverse are
-handed on to Qt. More in quovera(1).
-</translation>
-    </message>
-    <message>
         <source>neznámá volba: %1</source>
         <translation>unknown option: %1</translation>
     </message>
@@ -239,6 +473,64 @@ Start it from a desktop session, or under a virtual display: xvfb-run build/quov
     <message>
         <source>--language: jazyk %1 program neumí</source>
         <translation>--language: the program does not speak %1</translation>
+    </message>
+    <message>
+        <source>použití: quovera [--balance] [--language cs|en] [--version] [--help]
+         quovera --report ZAKÁZKA.json PROTOKOL.pdf [--language cs|en]
+</source>
+        <translation>usage: quovera [--balance] [--language cs|en] [--version] [--help]
+       quovera --report JOB.json REPORT.pdf [--language cs|en]
+</translation>
+    </message>
+    <message>
+        <source>
+Ukazuje živé hodnoty přístroje pro vyvažování motoru na jeho sériovém portu,
+posílá mu jeho příkazy, zaznamenává naměřené hodnoty a kreslí záznam programem
+gnuplot. Soubor nastavení QVconfig.txt a záznamy má v adresáři, ve kterém byl
+spuštěn; spuštěn z nabídky aplikací je to ~/Quovera.
+
+  --balance          otevře také okno vyvážení
+  --report ZAKÁZKA PROTOKOL
+                     zapíše protokol zakázky ze souboru zakázky do souboru PDF
+                     a skončí; okno neotevře a displej nepotřebuje
+  --language cs|en   mluví česky, nebo anglicky; bez ní anglicky, když je
+                     angličtina první z jazyků uživatele, jinak česky
+  --version          vypíše verzi a skončí
+  --help             vypíše tento text a skončí
+
+Volby Qt -platform, -platformtheme, -style, -stylesheet, -session, -display,
+-geometry, -qwindowgeometry, -qwindowtitle (každá s hodnotou) a -reverse
+dostane Qt. Více v quovera(1).
+</source>
+        <translation>
+Shows the live values of the engine-balancing instrument on its serial port, sends
+it its commands, records the readings and plots a recording with gnuplot.
+It keeps its settings file QVconfig.txt and its recordings in the directory it is
+started in; started from the applications menu, that is ~/Quovera.
+
+  --balance          open the balance view as well
+  --report JOB REPORT
+                     write the report of the job in the job file into a PDF
+                     file and exit; opens no window and needs no display
+  --language cs|en   speak Czech or English; without it English when English is
+                     the first of the user&apos;s languages, else Czech
+  --version          print the version and exit
+  --help             print this text and exit
+
+Qt&apos;s options -platform, -platformtheme, -style, -stylesheet, -session, -display,
+-geometry, -qwindowgeometry, -qwindowtitle (each with a value) and -reverse are
+handed on to Qt. More in quovera(1).
+</translation>
+    </message>
+    <message>
+        <source>%1 potřebuje dva soubory: zakázku a protokol</source>
+        <translation>%1 needs two files: the job and the report</translation>
+    </message>
+    <message>
+        <source>quovera: zakázku %1 nelze přečíst: %2
+</source>
+        <translation>quovera: cannot read the job %1: %2
+</translation>
     </message>
 </context>
 <context>
@@ -302,6 +594,204 @@ Start it from a desktop session, or under a virtual display: xvfb-run build/quov
     <message>
         <source>&amp;hlasitost</source>
         <translation>&amp;volume</translation>
+    </message>
+</context>
+<context>
+    <name>JobFile</name>
+    <message>
+        <source>soubor je větší než %1 MiB, zakázka to není</source>
+        <translation>the file is larger than %1 MiB, it is not a job</translation>
+    </message>
+    <message>
+        <source>soubor je prázdný</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>soubor je zkrácený: končí uprostřed zápisu</source>
+        <translation>the file is cut short: it ends in the middle of an entry</translation>
+    </message>
+    <message>
+        <source>soubor není platný JSON: chyba na řádku %1, ve sloupci %2</source>
+        <translation>the file is not valid JSON: error at line %1, column %2</translation>
+    </message>
+    <message>
+        <source>soubor není platný JSON: číslo je příliš velké</source>
+        <translation>the file is not valid JSON: a number is too large</translation>
+    </message>
+    <message>
+        <source>soubor není zakázka (chybí &quot;format&quot;: &quot;quovera-job&quot;)</source>
+        <translation>the file is not a job (&quot;format&quot;: &quot;quovera-job&quot; is missing)</translation>
+    </message>
+    <message>
+        <source>soubor je z novější verze programu: verze souboru %1, program čte verzi %2</source>
+        <translation>the file is from a later version of the program: file version %1, the program reads version %2</translation>
+    </message>
+    <message>
+        <source>neplatná verze souboru %1</source>
+        <translation>invalid file version %1</translation>
+    </message>
+    <message>
+        <source>chybí pole %1</source>
+        <translation>field %1 is missing</translation>
+    </message>
+    <message>
+        <source>neznámé pole %1</source>
+        <translation>unknown field %1</translation>
+    </message>
+    <message>
+        <source>pole %1 je v souboru dvakrát</source>
+        <translation>field %1 is in the file twice</translation>
+    </message>
+    <message>
+        <source>pole %1 má být objekt { }</source>
+        <translation>field %1 must be an object { }</translation>
+    </message>
+    <message>
+        <source>pole %1 má být seznam [ ]</source>
+        <translation>field %1 must be a list [ ]</translation>
+    </message>
+    <message>
+        <source>pole %1 má být text</source>
+        <translation>field %1 must be a text</translation>
+    </message>
+    <message>
+        <source>pole %1 má být číslo</source>
+        <translation>field %1 must be a number</translation>
+    </message>
+    <message>
+        <source>pole %1 má být celé číslo</source>
+        <translation>field %1 must be a whole number</translation>
+    </message>
+    <message>
+        <source>pole %1 má být true nebo false</source>
+        <translation>field %1 must be true or false</translation>
+    </message>
+    <message>
+        <source>pole %1 má hodnotu %2 mimo rozsah %3 až %4</source>
+        <translation>field %1 has the value %2 outside the range %3 to %4</translation>
+    </message>
+    <message>
+        <source>pole %1 má neznámou hodnotu &quot;%2&quot;</source>
+        <translation>field %1 has an unknown value &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>pole %1 nemá tvar data a času RRRR-MM-DD HH:MM:SS</source>
+        <translation>field %1 is not a date and time YYYY-MM-DD HH:MM:SS</translation>
+    </message>
+    <message>
+        <source>pole %1 je větší než pole %2</source>
+        <translation>field %1 is greater than field %2</translation>
+    </message>
+</context>
+<context>
+    <name>JobPanel</name>
+    <message>
+        <source>nezadáno</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Odečty</source>
+        <translation>Captures</translation>
+    </message>
+    <message>
+        <source>Zakázka</source>
+        <translation>Job</translation>
+    </message>
+    <message>
+        <source>podmínky</source>
+        <translation>conditions</translation>
+    </message>
+    <message>
+        <source>odečty, nejnovější první</source>
+        <translation>captures, newest first</translation>
+    </message>
+    <message>
+        <source>vozidlo</source>
+        <translation>vehicle</translation>
+    </message>
+    <message>
+        <source>zákazník</source>
+        <translation>customer</translation>
+    </message>
+    <message>
+        <source>mechanik</source>
+        <translation>mechanic</translation>
+    </message>
+    <message>
+        <source>dílna</source>
+        <translation>workshop</translation>
+    </message>
+    <message>
+        <source>válců</source>
+        <translation>cylinders</translation>
+    </message>
+    <message>
+        <source>po dvojicích</source>
+        <translation>in pairs</translation>
+    </message>
+    <message>
+        <source>proti referenčnímu válci</source>
+        <translation>against a reference cylinder</translation>
+    </message>
+    <message>
+        <source>postup</source>
+        <translation>method</translation>
+    </message>
+    <message>
+        <source>volnoběh od</source>
+        <translation>idle from</translation>
+    </message>
+    <message>
+        <source>volnoběh do</source>
+        <translation>idle to</translation>
+    </message>
+    <message>
+        <source>teplota nejméně</source>
+        <translation>least temperature</translation>
+    </message>
+    <message>
+        <source>Nová zakázka</source>
+        <translation>New job</translation>
+    </message>
+    <message>
+        <source>Otevřít zakázku...</source>
+        <translation>Open job...</translation>
+    </message>
+    <message>
+        <source>Protokol...</source>
+        <translation>Report...</translation>
+    </message>
+    <message>
+        <source>Tisk...</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>Zakázku %1 nelze zapsat: %2</source>
+        <translation>The job %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Otevřít zakázku</source>
+        <translation>Open job</translation>
+    </message>
+    <message>
+        <source>Zakázku %1 nelze otevřít: %2</source>
+        <translation>The job %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Zakázky (*.json)</source>
+        <translation>Jobs (*.json)</translation>
+    </message>
+    <message>
+        <source>Protokol</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Protokol %1 nelze zapsat: %2</source>
+        <translation>The report %1 cannot be written: %2</translation>
     </message>
 </context>
 <context>

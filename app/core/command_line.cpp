@@ -42,14 +42,15 @@ std::vector<std::string*> eachText(CommandLineTexts& texts) {
     return {&texts.usage,         &texts.help,
             &texts.unknownOption, &texts.unexpectedArgument,
             &texts.needsValue,    &texts.unknownLanguage,
-            &texts.listedByHelp};
+            &texts.listedByHelp,  &texts.needsTwoFiles};
 }
 
 CommandLineTexts czechCommandLineTexts() {
     return {
         QUOVERA_TRANSLATABLE(
             "CommandLine",
-            "použití: quovera [--balance] [--language cs|en] [--version] [--help]\n"),
+            "použití: quovera [--balance] [--language cs|en] [--version] [--help]\n"
+            "         quovera --report ZAKÁZKA.json PROTOKOL.pdf [--language cs|en]\n"),
         QUOVERA_TRANSLATABLE(
             "CommandLine",
             "\n"
@@ -59,6 +60,9 @@ CommandLineTexts czechCommandLineTexts() {
             "spuštěn; spuštěn z nabídky aplikací je to ~/Quovera.\n"
             "\n"
             "  --balance          otevře také okno vyvážení\n"
+            "  --report ZAKÁZKA PROTOKOL\n"
+            "                     zapíše protokol zakázky ze souboru zakázky do souboru PDF\n"
+            "                     a skončí; okno neotevře a displej nepotřebuje\n"
             "  --language cs|en   mluví česky, nebo anglicky; bez ní anglicky, když je\n"
             "                     angličtina první z jazyků uživatele, jinak česky\n"
             "  --version          vypíše verzi a skončí\n"
@@ -72,6 +76,7 @@ CommandLineTexts czechCommandLineTexts() {
         QUOVERA_TRANSLATABLE("CommandLine", "%1 potřebuje hodnotu"),
         QUOVERA_TRANSLATABLE("CommandLine", "--language: jazyk %1 program neumí"),
         QUOVERA_TRANSLATABLE("CommandLine", "(quovera --help vypíše volby)\n"),
+        QUOVERA_TRANSLATABLE("CommandLine", "%1 potřebuje dva soubory: zakázku a protokol"),
     };
 }
 
@@ -93,6 +98,12 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
         const bool valueFollows = i + 1 < arguments.size();
         if (argument == "--balance") {
             parsed.balance = true;
+        } else if (argument == "--report" && i + 2 >= arguments.size()) {
+            refuse(texts.needsTwoFiles, argument);
+        } else if (argument == "--report") {
+            parsed.report =
+                ReportFiles{std::string(arguments[i + 1]), std::string(arguments[i + 2])};
+            i += 2;
         } else if (argument == "--language" && !valueFollows) {
             refuse(texts.needsValue, argument);
         } else if (argument == "--language") {

@@ -1,10 +1,17 @@
 #pragma once
-// The program's command line: its own options --balance, --language, --version and --help, and
-// the few options of Qt's own that are handed on to Qt.
+// The program's command line: its own options --balance, --report, --language, --version and
+// --help, and the few options of Qt's own that are handed on to Qt.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The files of --report: the job file read, and the PDF written.
+struct ReportFiles {
+    std::string job;
+    std::string output;
+    bool operator==(const ReportFiles&) const = default;
+};
 
 struct CommandLine {
     // Set when the program ends at once, without a window: 0 after --version or --help, 2 after
@@ -13,6 +20,8 @@ struct CommandLine {
     std::string output;  // for stdout
     std::string error;   // for stderr
     bool balance = false;
+    // Set by --report: the program writes the job's report and ends, without a window.
+    std::optional<ReportFiles> report;
     std::optional<std::string> language;  // given by --language, one of the languages
     // Qt's own options with their values, in their order, to be handed to QApplication.
     std::vector<std::string> toolkitArguments;
@@ -29,6 +38,7 @@ struct CommandLineTexts {
     std::string needsValue;
     std::string unknownLanguage;
     std::string listedByHelp;
+    std::string needsTwoFiles;
 };
 
 // The texts as the program writes them, in Czech; a translation has the same ones in its

@@ -54,7 +54,8 @@ inline constexpr char NothingReceivedText[] =
 inline constexpr char PercentOfText[] = QUOVERA_TRANSLATABLE("BalanceView", " průměru L a P");
 // The view's keys, shown in one quiet line.
 inline constexpr char BalanceKeysText[] = QUOVERA_TRANSLATABLE(
-    "BalanceView", "R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk");
+    "BalanceView",
+    "R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk  Enter odečet  PgDn/PgUp krok");
 
 struct BalanceTexts {
     std::string difference;   // "0.50 kPa"

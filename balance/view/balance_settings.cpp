@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "balance/sound/balance_sound.h"
@@ -55,6 +56,55 @@ void saveBalanceSettings(const BalanceSettings& chosen) {
            {"tolerance", chosen.tolerancePascals},
            {"settle", chosen.settleSeconds},
            {"rpm", chosen.showRpm}});
+}
+
+namespace {
+
+std::optional<double> conditionIn(const QSettings& settings, const char* key, double least,
+                                  double most) {
+    bool number = false;
+    double value = settings.value(key).toDouble(&number);
+    return number && value >= least && value <= most ? std::optional<double>(value) : std::nullopt;
+}
+
+QVariant conditionValue(const std::optional<double>& condition) {
+    return condition ? QVariant(*condition) : QVariant(QString());
+}
+
+}  // namespace
+
+JobSettings loadJobChoices() {
+    QSettings settings(balanceSettingsPath(), QSettings::IniFormat);
+    JobSettings loaded;
+    loaded.cylinders = std::clamp(settings.value("cylinders", loaded.cylinders).toInt(),
+                                  LeastCylinders, MostCylinders);
+    loaded.method = settings.value("method").toString() == QStringLiteral("reference")
+                        ? CylinderMethod::Reference
+                        : CylinderMethod::Pairs;
+    JobConditions& conditions = loaded.conditions;
+    conditions.idleFromRpm = conditionIn(settings, "idleFrom", 0, MostIdleRpm);
+    conditions.idleToRpm = conditionIn(settings, "idleTo", 0, MostIdleRpm);
+    conditions.leastTemperature = conditionIn(settings, "leastTemperature",
+                                              LeastConditionTemperature, MostConditionTemperature);
+    return loaded;
+}
+
+void saveJobChoices(const JobSettings& choices) {
+    const JobConditions& conditions = choices.conditions;
+    store({{"cylinders", choices.cylinders},
+           {"method", choices.method == CylinderMethod::Reference ? QStringLiteral("reference")
+                                                                  : QStringLiteral("pairs")},
+           {"idleFrom", conditionValue(conditions.idleFromRpm)},
+           {"idleTo", conditionValue(conditions.idleToRpm)},
+           {"leastTemperature", conditionValue(conditions.leastTemperature)}});
+}
+
+QString loadWorkshopName() {
+    return QSettings(balanceSettingsPath(), QSettings::IniFormat).value("workshop").toString();
+}
+
+void saveWorkshopName(const QString& name) {
+    store({{"workshop", name}});
 }
 
 QByteArray loadBalanceGeometry() {

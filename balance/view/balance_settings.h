@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "balance/model/balance_model.h"
+#include "balance/model/job.h"
 
 QString balanceSettingsPath();
 // The stored choices, each one that is missing or not valid replaced by its default.
@@ -19,6 +20,13 @@ bool loadBalanceSoundOn();
 void saveBalanceSoundOn(bool on);
 double loadBalanceVolume();
 void saveBalanceVolume(double volume);
+// The job's cylinders, method and conditions as last chosen (the rest of JobSettings is the
+// view's); each one missing or not valid is its default, a condition out of its range none.
+JobSettings loadJobChoices();
+void saveJobChoices(const JobSettings& choices);
+// The workshop's name, at the head of the job's report; empty when none is set.
+QString loadWorkshopName();
+void saveWorkshopName(const QString& name);
 // The window's place and size, empty when none is stored.
 QByteArray loadBalanceGeometry();
 void saveBalanceGeometry(const QByteArray& geometry);

@@ -1,8 +1,12 @@
 #include "balance/view/balance_window.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -39,6 +43,20 @@ void setText(QLabel* label, const QString& text) {
     if (label->text() != text) {
         label->setText(text);
     }
+}
+
+// A text field keeps the letters and the space typed into it, a slider or a spin box the page
+// keys it steps by.
+bool keptByControl(QObject* control, int key) {
+    bool inSpinBox = qobject_cast<QAbstractSpinBox*>(control) != nullptr ||
+                     qobject_cast<QAbstractSpinBox*>(control->parent()) != nullptr;
+    if (qobject_cast<QLineEdit*>(control) != nullptr && !inSpinBox) {
+        return key == Qt::Key_R || key == Qt::Key_Space || key == Qt::Key_Z;
+    }
+    if (qobject_cast<QAbstractSlider*>(control) != nullptr || inSpinBox) {
+        return key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    }
+    return false;
 }
 
 }  // namespace
@@ -151,7 +169,11 @@ void BalanceWindow::layOut() {
     layout->addLayout(state);
     layout->addLayout(digits);
     layout->addLayout(values);
-    layout->addWidget(graph, 6);
+    job = new JobPanel(this);
+    auto* graphAndJob = new QHBoxLayout;
+    graphAndJob->addWidget(graph, 3);
+    graphAndJob->addWidget(job, 2);
+    layout->addLayout(graphAndJob, 6);
     layout->addWidget(controls);
 }
 
@@ -163,7 +185,7 @@ void BalanceWindow::connectControls() {
 
 // The view's keys act from any of its controls: they reach the window before the control with
 // the focus, which would otherwise take R and Space as text, a press or a toggle. None of them is
-// a digit or Enter, which a spin box being edited keeps.
+// a digit, and a spin box being edited keeps its Enter; see keptByControl for the others.
 void BalanceWindow::takeKeysFromEveryControl() {
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -172,7 +194,9 @@ void BalanceWindow::takeKeysFromEveryControl() {
 }
 
 bool BalanceWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && actOnKey(static_cast<const QKeyEvent&>(*event))) {
+    if (event->type() == QEvent::KeyPress &&
+        !keptByControl(watched, static_cast<const QKeyEvent&>(*event).key()) &&
+        actOnKey(static_cast<const QKeyEvent&>(*event))) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -197,6 +221,19 @@ bool BalanceWindow::actOnKey(const QKeyEvent& key) {
         case Qt::Key_Z:  // as a click: not while the box is disabled
             action = [this] { controls->soundBox->click(); };
             break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (QApplication::activePopupWidget() != nullptr) {
+                return false;  // an open list takes its choice
+            }
+            action = [this] { captureOnEnter(); };
+            break;
+        case Qt::Key_PageDown:
+            action = [this] { job->nextStep(); };
+            break;
+        case Qt::Key_PageUp:
+            action = [this] { job->previousStep(); };
+            break;
         case Qt::Key_Escape:  // full screen is left first; only a window is closed
             action = [this] {
                 if (isFullScreen()) {
@@ -215,10 +252,24 @@ bool BalanceWindow::actOnKey(const QKeyEvent& key) {
     return true;
 }
 
-// The controls and the graph show the model's settings.
+// Enter captures the reading shown; in a spin box whose number was typed anew it enters the
+// number instead.
+void BalanceWindow::captureOnEnter() {
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(QApplication::focusWidget())) {
+        double before = box->value();
+        box->interpretText();
+        if (box->value() != before) {
+            return;
+        }
+    }
+    job->capture(shown_.values, temperature_);
+}
+
+// The controls, the graph and the job show the model's settings.
 void BalanceWindow::showSettings() {
     controls->showSettings(model_.settings());
     graph->showSettings(model_.settings());
+    job->setViewSettings(model_.settings());
 }
 
 void BalanceWindow::applySettings(const BalanceSettings& chosen) {
@@ -264,6 +315,7 @@ void BalanceWindow::toggleFullScreen() {
 
 void BalanceWindow::readingDecoded(const Reading& reading) {
     double now = secondsNow();
+    temperature_ = reading.temperature;
     model_.addReading(now, reading.pressureLeft, reading.pressureRight, reading.rpm);
     // A frame that is due is drawn in the wake-up that brought the reading, which spares the
     // frame timer's own; the timer, set to half a frame later, draws only when readings pause
@@ -400,6 +452,7 @@ void BalanceWindow::showTexts() {
     settledMark->setVisible(!settledMark->text().isEmpty());
     setText(noReadingCause, QString::fromStdString(texts.cause));
     noReadingCause->setVisible(!noReadingCause->text().isEmpty());
+    job->showReading(shown_.values, temperature_);
 }
 
 // The state in the bar's colours; the digits grey while they are not live.

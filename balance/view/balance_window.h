@@ -19,6 +19,7 @@
 #include "balance/view/balance_graph.h"
 #include "balance/view/control_strip.h"
 #include "balance/view/font_fitting.h"
+#include "balance/view/job_panel.h"
 #include "balance/view/state_sign.h"
 #include "balance/view/value_label.h"
 #include "link/reading_observer.h"
@@ -64,6 +65,7 @@ public:
     ValueLabel* rpmDigits;
     BalanceGraph* graph;
     ControlStrip* controls;
+    JobPanel* job;
 
 signals:
     // The bar has been painted showing every reading up to this count.
@@ -86,6 +88,7 @@ private:
     void connectControls();
     void takeKeysFromEveryControl();
     bool actOnKey(const QKeyEvent& key);
+    void captureOnEnter();
     void showSettings();
     void applySettings(const BalanceSettings& chosen);
     void reset();
@@ -110,7 +113,8 @@ private:
     ShownFrame shown_;
     uint64_t frames_ = 0;
     uint64_t readingsInBar_ = 0;
-    BalanceWords words_;  // of the texts, in the language set
+    double temperature_ = 0;  // of the latest reading, for a capture
+    BalanceWords words_;      // of the texts, in the language set
     // What the sound's writer tells is taken on this thread.
     BalanceSound sound_{[this] {
         QMetaObject::invokeMethod(controls, &ControlStrip::soundChanged, Qt::QueuedConnection);

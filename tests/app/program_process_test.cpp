@@ -8,9 +8,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <fstream>
 
+#include "balance/model/job_file.h"
+#include "tests/balance/model/report_jobs.h"
 #include "tests/support/child_process.h"
 #include "tests/support/sim_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
@@ -124,6 +128,60 @@ TEST(ProgramProcess, HelpInEnglishNamesTheSameOptions) {
     for (const char* option : {"--balance", "--language cs|en", "--version", "--help"}) {
         EXPECT_TRUE(run.output.contains(QString("\n  %1 ").arg(option))) << option;
     }
+}
+
+// --report draws without a display; a job file it cannot read is refused in the language
+// spoken, by name, and no PDF is written.
+TEST(ProgramProcess, AReportOfAJobFileThatCannotBeReadIsRefusedWithoutAnyDisplay) {
+    const struct {
+        const char* name;
+        const char* language;
+        const char* refusal;
+    } cases[] = {
+        {"in Czech", "cs", "quovera: zakázku %1 nelze přečíst: "},
+        {"in English", "en", "quovera: cannot read the job %1: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString job = QString::fromStdString((dir / "chybi.json").string());
+        const QString pdf = QString::fromStdString((dir / "protokol.pdf").string());
+        const Finished run = runProgram({"--language", c.language, "--report", job, pdf});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.output, "");
+        EXPECT_TRUE(run.error.contains(QString::fromUtf8(c.refusal).arg(job)))
+            << run.error.toStdString();
+        EXPECT_FALSE(std::filesystem::exists(dir / "protokol.pdf"));
+    }
+}
+
+// --report reads the job file that the view writes: a whole job gives its page, a job file cut
+// short is refused with what is wrong with it.
+TEST(ProgramProcess, AReportIsMadeFromAJobFileOrTheFileIsRefusedWithWhatIsWrong) {
+    TempDir dir;
+    const std::filesystem::path job = dir / "zakazka.json";
+    const QString pdf = QString::fromStdString((dir / "protokol.pdf").string());
+    writeJobFile(job, fourInPairs());
+    const QString jobName = QString::fromStdString(job.string());
+
+    const Finished made = runProgram({"--language", "cs", "--report", jobName, pdf});
+    EXPECT_EQ(made.exitStatus, 0) << made.error.toStdString();
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(page.contains("Škoda Felicia 1.3 MPI, 2AB 1234")) << page.toStdString();
+    EXPECT_TRUE(page.contains("válec 4")) << page.toStdString();
+
+    const std::string whole = jobText(fourInPairs());
+    std::ofstream(job, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    std::filesystem::remove(dir / "protokol.pdf");
+    const Finished refused = runProgram({"--language", "cs", "--report", jobName, pdf});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_TRUE(refused.error.contains(
+        QString("quovera: zakázku %1 nelze přečíst: soubor je zkrácený").arg(jobName)))
+        << refused.error.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(dir / "protokol.pdf"));
 }
 
 // An X display of the test's own: Linux's.

@@ -18,7 +18,7 @@ balance/model      qt-free  common balance/model
 balance/sound      qt-free  common balance/model balance/sound
 app/core           qt-free  common link recording app/core
 tools              qt-free  common link recording tools
-fuzz               qt-free  common link recording plot app/core tools fuzz
+fuzz               qt-free  common link recording plot app/core balance/model tools fuzz
 packaging/windows  qt-free  -
 common/ui          qt       common common/ui
 balance/view       qt       common common/ui link balance/model balance/sound balance/view

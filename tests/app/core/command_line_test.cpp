@@ -11,6 +11,7 @@ namespace {
 
 const std::string UnknownTail =
     "použití: quovera [--balance] [--language cs|en] [--version] [--help]\n"
+    "         quovera --report ZAKÁZKA.json PROTOKOL.pdf [--language cs|en]\n"
     "(quovera --help vypíše volby)\n";
 const std::vector<std::string> Languages = {"cs", "en"};
 
@@ -23,6 +24,7 @@ struct ParseCase {
     std::vector<std::string> toolkitArguments;
     bool displayChosen;
     std::optional<std::string> language = std::nullopt;
+    std::optional<ReportFiles> report = std::nullopt;
 };
 
 TEST(ParseCommandLine, TellsWhatTheArgumentsAskFor) {
@@ -160,6 +162,38 @@ TEST(ParseCommandLine, TellsWhatTheArgumentsAskFor) {
          false,
          {},
          false},
+        {"the report of a job file into a PDF",
+         {"--report", "zakazka.json", "protokol.pdf"},
+         std::nullopt,
+         "",
+         false,
+         {},
+         false,
+         std::nullopt,
+         ReportFiles{"zakazka.json", "protokol.pdf"}},
+        {"the report in English, its files taken as they are",
+         {"--language", "en", "--report", "--balance", "-x.pdf"},
+         std::nullopt,
+         "",
+         false,
+         {},
+         false,
+         "en",
+         ReportFiles{"--balance", "-x.pdf"}},
+        {"--report with one file",
+         {"--report", "zakazka.json"},
+         2,
+         "quovera: --report potřebuje dva soubory: zakázku a protokol\n" + UnknownTail,
+         false,
+         {},
+         false},
+        {"--report with none",
+         {"--report"},
+         2,
+         "quovera: --report potřebuje dva soubory: zakázku a protokol\n" + UnknownTail,
+         false,
+         {},
+         false},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +205,7 @@ TEST(ParseCommandLine, TellsWhatTheArgumentsAskFor) {
         EXPECT_EQ(parsed.toolkitArguments, c.toolkitArguments);
         EXPECT_EQ(parsed.displayChosen, c.displayChosen);
         EXPECT_EQ(parsed.language, c.language);
+        EXPECT_EQ(parsed.report, c.report);
     }
 }
 
@@ -190,8 +225,9 @@ TEST(ParseCommandLine, HelpListsEveryOptionAndWinsOverVersion) {
     EXPECT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.output.starts_with(
         "použití: quovera [--balance] [--language cs|en] [--version] [--help]\n"));
-    for (const char* option : {"\n  --balance ", "\n  --language cs|en ", "\n  --version ",
-                               "\n  --help ", "-platform", "QVconfig.txt", "~/Quovera"}) {
+    for (const char* option :
+         {"\n  --balance ", "\n  --report ZAKÁZKA PROTOKOL\n", "\n  --language cs|en ",
+          "\n  --version ", "\n  --help ", "-platform", "QVconfig.txt", "~/Quovera"}) {
         EXPECT_NE(parsed.output.find(option), std::string::npos) << option;
     }
 }
@@ -200,7 +236,7 @@ TEST(ParseCommandLine, HelpListsEveryOptionAndWinsOverVersion) {
 TEST(ParseCommandLine, TellsInTheTextsGiven) {
     CommandLineTexts texts{
         "usage: q\n",       "help\n",         "unknown option: %1", "unexpected argument: %1",
-        "%1 needs a value", "no language %1", "(see --help)\n"};
+        "%1 needs a value", "no language %1", "(see --help)\n",     "%1 needs two files"};
     const struct {
         const char* name;
         std::vector<std::string_view> arguments;
@@ -221,6 +257,10 @@ TEST(ParseCommandLine, TellsInTheTextsGiven) {
          {"--language", "fr"},
          "",
          "quovera: no language fr\nusage: q\n(see --help)\n"},
+        {"report without its files",
+         {"--report", "a"},
+         "",
+         "quovera: --report needs two files\nusage: q\n(see --help)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

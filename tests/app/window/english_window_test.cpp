@@ -312,7 +312,8 @@ TEST_F(EnglishClicksTest, TheWindowItsPanelsTheBalanceViewAndTheErrorBoxSpeakEng
     for (int i = 0; i < view->graph->graphCount(); ++i) {
         viewTexts << view->graph->graph(i)->name();
     }
-    EXPECT_TRUE(viewTexts.contains("R reset  Space pause  F11 full screen  Z sound"));
+    EXPECT_TRUE(viewTexts.contains(
+        "R reset  Space pause  F11 full screen  Z sound  Enter capture  PgDn/PgUp step"));
     EXPECT_TRUE(viewTexts.contains("L - R")) << joined(viewTexts);
     click(view->controls->pauseButton, "Resume");
     view->close();

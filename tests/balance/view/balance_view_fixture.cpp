@@ -20,14 +20,15 @@ BalanceViewFixture::~BalanceViewFixture() {
     form.reset();
 }
 
-std::string BalanceViewFixture::sentence(int left, int right, int rpm) {
-    return sim::formatSentence({left, right, 25.3, 12.6, rpm}) + "\r\n";
+std::string BalanceViewFixture::sentence(int left, int right, int rpm, double temperature) {
+    return sim::formatSentence({left, right, temperature, 12.6, rpm}) + "\r\n";
 }
 
-void BalanceViewFixture::stream(int left, int right, int milliseconds) {
+void BalanceViewFixture::stream(int left, int right, int milliseconds, int rpm,
+                                double temperature) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < until) {
-        instrument->sendRaw(sentence(left, right));
+        instrument->sendRaw(sentence(left, right, rpm, temperature));
         QTest::qWait(20);
     }
 }

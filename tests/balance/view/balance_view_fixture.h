@@ -15,9 +15,9 @@ public:
     // The view goes with the main window; a test that opened one sees it closed here.
     ~BalanceViewFixture();
 
-    static std::string sentence(int left, int right, int rpm = 850);
+    static std::string sentence(int left, int right, int rpm = 850, double temperature = 25.3);
     // Streams the readings at about 50 a second for the span, the event loop running.
-    void stream(int left, int right, int milliseconds);
+    void stream(int left, int right, int milliseconds, int rpm = 850, double temperature = 25.3);
     // Makes the window the active one, so that it gets the keys.
     static bool activate(QWidget* window);
     BalanceWindow* openByKey();

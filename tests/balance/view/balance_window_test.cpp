@@ -760,7 +760,8 @@ TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
     EXPECT_EQ(first, view->bar) << "the view opens with the focus on no input field";
     EXPECT_TRUE(view->controls->keysLine->isVisible());
     EXPECT_EQ(view->controls->keysLine->text(),
-              QString::fromUtf8("R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk"));
+              QString::fromUtf8("R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk  "
+                                "Enter odečet  PgDn/PgUp krok"));
     // (The sound's box, disabled without a sound server, is tried with one in its own tests.)
     std::vector<QWidget*> controls = viewInputs(view);
     std::erase(controls, view->controls->soundBox);
