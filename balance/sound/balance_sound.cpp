@@ -187,13 +187,49 @@ private:
     Clock::time_point pausedAt_;
 };
 
+// The writers still running. Never destroyed: a writer may end after the process has begun to.
+struct RunningWriters {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+RunningWriters& runningWriters() {
+    static auto* writers = new RunningWriters;
+    return *writers;
+}
+
+// The end of the process waits a while for the writers still closing their outputs: a writer
+// that ran on while the libraries it uses are taken down would crash the program's end. A
+// sound server that hangs holds the end no longer than the bound.
+struct WritersAwaitedAtExit {
+    static constexpr std::chrono::seconds Bound{3};
+    ~WritersAwaitedAtExit() {
+        RunningWriters& writers = runningWriters();
+        std::unique_lock lock(writers.mutex);
+        writers.ended.wait_for(lock, Bound, [&] { return writers.count == 0; });
+    }
+};
+
 }  // namespace
 
 BalanceSound::BalanceSound(std::function<void()> changed)
     : shared_(std::make_shared<SoundShared>()) {
     shared_->changedCallback = std::move(changed);
-    // The writer may be waiting for the server when the sound is destroyed: nobody waits for it.
-    std::thread([shared = shared_] { SoundWriter(shared).run(); }).detach();
+    RunningWriters& writers = runningWriters();
+    static WritersAwaitedAtExit awaitedAtExit;
+    {
+        std::lock_guard lock(writers.mutex);
+        ++writers.count;
+    }
+    // The writer may be waiting for the server when the sound is destroyed: the view does not
+    // wait for it, only the end of the process does, for a bounded time.
+    std::thread([shared = shared_, &writers] {
+        SoundWriter(shared).run();
+        std::lock_guard lock(writers.mutex);
+        --writers.count;
+        writers.ended.notify_all();
+    }).detach();
 }
 
 BalanceSound::~BalanceSound() {
