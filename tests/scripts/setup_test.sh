@@ -87,17 +87,18 @@ if ! read -r -t 60 -u "${HOLDER[0]}" ready || [ "$ready" != held ]; then
 fi
 release() { exec {holder_in}>&-; }
 
-# Starts setup; its output is read from the descriptor setup_out.
+# Starts setup; its output is read from the descriptor setup_out, and once that has ended, its
+# exit status from a file (waiting for a process substitution is not reliable in every bash).
 start_setup() {
-    exec {setup_out}< <(exec "$setup" 2>&1 {holder_in}>&-)
-    setup_pid=$!
+    exec {setup_out}< <(
+        exec {holder_in}>&-
+        status=0
+        "$setup" 2>&1 || status=$?
+        echo "$status" >"$work/setup-status"
+    )
 }
 next_line() { read -r -t 120 -u "$setup_out" line || line="(setup said nothing more)"; }
-setup_status() {
-    local status=0
-    wait "$setup_pid" || status=$?
-    echo "$status"
-}
+setup_status() { cat "$work/setup-status" 2>/dev/null || echo "(no status)"; }
 apt_calls() { cat "$work/apt-calls" 2>/dev/null || true; }
 waiting="setup: waiting up to 600 s for another package manager: $lock is held by process"
 waiting+=" $HOLDER_PID (python3)"
