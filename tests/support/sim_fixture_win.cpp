@@ -1,6 +1,6 @@
 // The fixture's config home and COM names on Windows under wine: a COM name is an entry of the
 // wine prefix's dosdevices, which the simulator on the Linux side places
-// (tests/support/sim_host.cpp).
+// (tests/support/sim_host.cpp), and which is listed among the system's serial ports.
 #include "tests/support/sim_host_client_win.h"  // winsock2.h, before windows.h
 
 #include <windows.h>
@@ -53,6 +53,7 @@ ScopedConfigHome::ScopedConfigHome()
 void ScopedConfigHome::linkPort(const std::string& comName, const fs::path& target) const {
     static SimHostConnection ports;
     ports.request("link-path " + comName + " " + simhost::toHex(unixPathOf(target)));
+    listSerialPort(comName);
 }
 
 SimulatedInstrument::SimulatedInstrument(const std::string& comName, sim::Options options)

@@ -44,3 +44,7 @@ private:
     std::mutex sendMutex_;
     std::thread reader_;
 };
+
+// Lists the COM name among the system's serial ports (HKLM\HARDWARE\DEVICEMAP\SERIALCOMM), as
+// the driver of a real port does; tests/support/wine_run.sh empties that list before each test.
+void listSerialPort(const std::string& comName);

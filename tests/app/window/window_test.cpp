@@ -168,8 +168,9 @@ TEST_F(WindowTest, SettingsFileCases) {
          "COM4\r\n/opt/gp\r\n"},
         {"two digits kept", "COM10\r\n/opt/gp\r\n", true, "COM10", "/opt/gp",
          "COM10\r\n/opt/gp\r\n"},
-        {"first four of longer", "COM12\r\n/opt/gp\r\n", true, "COM1", "/opt/gp",
-         "COM1\r\n/opt/gp\r\n"},
+        {"three digits kept", "COM123\r\n/opt/gp\r\n", true, "COM123", "/opt/gp",
+         "COM123\r\n/opt/gp\r\n"},
+        {"beyond COM256", "COM257\r\n/opt/gp\r\n", false, "COM2", Gnuplot, DefaultSettingsFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
