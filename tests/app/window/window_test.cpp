@@ -3,9 +3,12 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QTimer>
 
 #include "app/core/settings.h"
 #include "app/core/settings_text.h"
+#include "app/window/balance_entry.h"
+#include "balance/view/balance_window.h"
 #include "link/number_format.h"
 #include "link/readings.h"
 #include "tests/support/window_fixture.h"
@@ -202,6 +205,25 @@ TEST_F(WindowTest, SettingsAreWrittenIntoTheDirectoryCurrentAtClose) {
     EXPECT_TRUE(form->close());
     EXPECT_EQ(readFileBytes(other / "QVconfig.txt"), "COM5\r\n/opt/gp\r\n");
     EXPECT_EQ(readFileBytes(workDir / "QVconfig.txt"), "COM5\r\n/opt/gp\r\n");
+}
+
+// Closing the main window ends the program's event loop, as in main(), which closes every other
+// window on its way out: the view, open then, opens again at the next start.
+TEST_F(WindowTest, TheViewOpenWhenTheMainWindowIsClosedOpensAgainAtTheNextStart) {
+    startWindow();
+    openBalanceView(*form);
+    ASSERT_NE(openedBalanceWindow(), nullptr);
+    ASSERT_TRUE(waitFor([] { return openedBalanceWindow()->isVisible(); }));
+    QTimer::singleShot(0, form.get(), &QWidget::close);
+    QTimer bound;
+    bound.callOnTimeout([] { QCoreApplication::exit(1); });
+    bound.start(30000);
+    ASSERT_EQ(QApplication::exec(), 0) << "the close ends the event loop";
+    form.reset();
+    startWindow();
+    openBalanceViewAtStart(*form, false);
+    ASSERT_NE(openedBalanceWindow(), nullptr);
+    EXPECT_TRUE(openedBalanceWindow()->isVisible());
 }
 
 TEST_F(WindowTest, AFailedSettingsWriteShowsAnErrorBoxAndKeepsTheWindowOpen) {
