@@ -404,6 +404,10 @@ Start it from a desktop session, or under a virtual display: xvfb-run build/quov
         <source>chyba - zastaraly zamek portu nelze odstranit (%1)</source>
         <translation>error - the stale lock of the port cannot be removed (%1)</translation>
     </message>
+    <message>
+        <source>   cesta ke GNU plot: %1 - lze ji zmenit na 2. radku QVconfig.txt</source>
+        <translation>   path of GNU plot: %1 - it can be changed on line 2 of QVconfig.txt</translation>
+    </message>
 </context>
 <context>
     <name>Plot</name>

@@ -40,6 +40,8 @@ const std::vector<std::string_view>& logTexts() {
                              "chyba - jmeno souboru obsahuje znaky, ktere GNU plot neprijme"),
         QUOVERA_TRANSLATABLE("Log", "chyba - nelze spustit GNU plot"),
         QUOVERA_TRANSLATABLE("Log", "   ShellExecute error cislo %1"),
+        QUOVERA_TRANSLATABLE("Log",
+                             "   cesta ke GNU plot: %1 - lze ji zmenit na 2. radku QVconfig.txt"),
     };
     return texts;
 }
