@@ -408,6 +408,10 @@ Start it from a desktop session, or under a virtual display: xvfb-run build/quov
         <source>   cesta ke GNU plot: %1 - lze ji zmenit na 2. radku QVconfig.txt</source>
         <translation>   path of GNU plot: %1 - it can be changed on line 2 of QVconfig.txt</translation>
     </message>
+    <message>
+        <source>do slozky %1 nelze zapisovat, program pracuje ve slozce %2</source>
+        <translation>the folder %1 cannot be written, the program works in the folder %2</translation>
+    </message>
 </context>
 <context>
     <name>Plot</name>

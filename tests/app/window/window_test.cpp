@@ -4,11 +4,14 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QTimer>
+#include <cerrno>
+#include <cstdio>
 
 #include "app/core/settings.h"
 #include "app/core/settings_text.h"
 #include "app/window/balance_entry.h"
 #include "balance/view/balance_window.h"
+#include "common/io_error.h"
 #include "link/number_format.h"
 #include "link/readings.h"
 #include "tests/support/window_fixture.h"
@@ -224,6 +227,26 @@ TEST_F(WindowTest, TheViewOpenWhenTheMainWindowIsClosedOpensAgainAtTheNextStart)
     openBalanceViewAtStart(*form, false);
     ASSERT_NE(openedBalanceWindow(), nullptr);
     EXPECT_TRUE(openedBalanceWindow()->isVisible());
+}
+
+// A folder that stays unwritable cannot keep the window for ever: the first close shows why and
+// is refused, the next one closes, and only the settings are lost.
+TEST_F(WindowTest, ASecondCloseClosesWhenTheSettingsStillCannotBeWritten) {
+    startWindow();
+    std::filesystem::create_directory(workDir / "QVconfig.txt");
+    std::FILE* refused = std::fopen("QVconfig.txt", "wb");
+    ASSERT_EQ(refused, nullptr);
+    const QString why = QString::fromStdString(IoError(errno).what());
+    dismissNextErrorBox();
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(errorBoxText, why) << "the whole of the system's words";
+    errorBoxText.clear();
+    dismissNextErrorBox();
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(errorBoxText.isEmpty()) << "told once: " << errorBoxText.toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory(workDir / "QVconfig.txt"));
 }
 
 TEST_F(WindowTest, AFailedSettingsWriteShowsAnErrorBoxAndKeepsTheWindowOpen) {
