@@ -12,6 +12,9 @@
 #include <shlwapi.h>
 #include <windows.h>
 
+// shellapi.h needs the types of windows.h.
+#include <shellapi.h>
+
 #include <optional>
 #include <string>
 #include <string_view>

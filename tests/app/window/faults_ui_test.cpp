@@ -1,5 +1,5 @@
 // The program under faults of the line and the disk: a vanishing device, a port without rights,
-// garbage, bytes without end, a full disk, a folder that cannot be written.
+// garbage, bytes without end, a full disk.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -10,10 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "app/window/recorder.h"
@@ -337,49 +334,6 @@ TEST_F(FaultsTest, AFullDiskIsReportedOnceAndTheProgramGoesOn) {
         columnsWrong += std::count(file.begin() + begin, file.begin() + end, '\t') != 6;
     }
     EXPECT_EQ(columnsWrong, 0);
-}
-
-// Sets HOME for as long as it lives, and gives it back its former value.
-class ScopedHome {
-public:
-    explicit ScopedHome(const std::filesystem::path& home) : former_(std::getenv("HOME")) {
-        setenv("HOME", home.c_str(), 1);
-    }
-    ~ScopedHome() {
-        if (former_) {
-            setenv("HOME", former_->c_str(), 1);
-        } else {
-            unsetenv("HOME");
-        }
-    }
-
-private:
-    std::optional<std::string> former_;
-};
-
-// Started in a folder it cannot write (the program's own, from a file manager), the program
-// works where its menu entry starts it, says so once, and keeps its settings there.
-TEST_F(FaultsTest, AStartFolderThatCannotBeWrittenIsLeftForTheHomeFolder) {
-    TinyDisk disk(64 * 1024);
-    QUOVERA_REQUIRE_TINY_DISK(disk);
-    disk.makeReadOnly();
-    QUOVERA_REQUIRE_TINY_DISK(disk);
-    TempDir home;
-    ScopedHome inHome(home.path());
-    ScopedWorkingDirectory inProgramFolder(disk.path());
-    startWindow();
-    const std::filesystem::path place = home / "Quovera";
-    const QString notice =
-        QString::fromStdString("do slozky " + disk.path().string() +
-                               " nelze zapisovat, program pracuje ve slozce " + place.string());
-    ASSERT_FALSE(logLines().isEmpty());
-    EXPECT_EQ(logLines().first(), notice);
-    EXPECT_EQ(logLines().count(notice), 1);
-    EXPECT_EQ(std::filesystem::current_path(), place);
-    EXPECT_EQ(form->FileListBox1->directory(), QString::fromStdString(place.string()));
-    EXPECT_TRUE(form->close());
-    EXPECT_EQ(readFileBytes(place / "QVconfig.txt").substr(0, 6), "COM2\r\n");
-    EXPECT_TRUE(std::filesystem::is_empty(disk.path()));
 }
 
 }  // namespace

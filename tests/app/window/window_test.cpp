@@ -2,10 +2,16 @@
 
 #include <QAccessible>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/core/settings.h"
 #include "app/core/settings_text.h"
@@ -14,6 +20,7 @@
 #include "common/io_error.h"
 #include "link/number_format.h"
 #include "link/readings.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -227,6 +234,66 @@ TEST_F(WindowTest, TheViewOpenWhenTheMainWindowIsClosedOpensAgainAtTheNextStart)
     openBalanceViewAtStart(*form, false);
     ASSERT_NE(openedBalanceWindow(), nullptr);
     EXPECT_TRUE(openedBalanceWindow()->isVisible());
+}
+
+// The folder the menu entry starts the program in: Documents\Quovera on Windows, ~/Quovera on
+// Linux, where HOME is a folder of the test's own for as long as it lives.
+class MenuEntryFolder {
+public:
+    MenuEntryFolder() {
+#ifdef _WIN32
+        place_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdWString();
+        place_ /= "Quovera";
+#else
+        if (const char* home = std::getenv("HOME")) {
+            formerHome_ = home;
+        }
+        setenv("HOME", home_.path().c_str(), 1);
+        place_ = home_ / "Quovera";
+#endif
+    }
+    ~MenuEntryFolder() {
+#ifdef _WIN32
+        std::filesystem::remove_all(place_);
+#else
+        if (formerHome_) {
+            setenv("HOME", formerHome_->c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+#endif
+    }
+    const std::filesystem::path& path() const {
+        return place_;
+    }
+
+private:
+    TempDir home_;
+    std::optional<std::string> formerHome_;
+    std::filesystem::path place_;
+};
+
+// Started in a folder it cannot write (its own program folder, from a file manager), the
+// program works where its menu entry starts it, says so once, and keeps its settings there.
+TEST_F(WindowTest, AStartFolderThatCannotBeWrittenIsLeftForTheMenuEntrysFolder) {
+    ReadOnlyFolder programFolder;
+    QUOVERA_REQUIRE_READ_ONLY_FOLDER(programFolder);
+    MenuEntryFolder place;
+    ScopedWorkingDirectory inProgramFolder(programFolder.path());
+    const QString start = QDir::toNativeSeparators(QDir::currentPath());
+    startWindow();
+    const QString notice =
+        "do slozky " + start + " nelze zapisovat, program pracuje ve slozce " +
+        QDir::toNativeSeparators(QString::fromStdWString(place.path().wstring()));
+    ASSERT_FALSE(logLines().isEmpty());
+    EXPECT_EQ(logLines().first(), notice);
+    EXPECT_EQ(logLines().count(notice), 1);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), place.path()));
+    EXPECT_EQ(QDir(form->FileListBox1->directory()), QDir(QDir::currentPath()));
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(readFileBytes(place.path() / "QVconfig.txt").substr(0, 6), "COM2\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(programFolder.path()));
+    form.reset();
 }
 
 // A folder that stays unwritable cannot keep the window for ever: the first close shows why and
