@@ -295,7 +295,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         std::fprintf(stderr, "quovera: %s\n", error.what());
     }
     cancelRecordingStart();
-    closeBalanceViewAtEnd();  // before the event loop's end closes it as if the user had
+    closeBalanceViewAtEnd();  // else the event loop's end closes it as the user does
     event->accept();
 }
 

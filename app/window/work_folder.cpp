@@ -13,8 +13,7 @@ bool canWriteIn(const QString& folder) {
     return trial.open();
 }
 
-}  // namespace
-
+// The folder the menu entry starts the program in.
 QString homeWorkFolder() {
 #ifdef Q_OS_WIN
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quovera";
@@ -22,6 +21,8 @@ QString homeWorkFolder() {
     return QDir::homePath() + "/Quovera";
 #endif
 }
+
+}  // namespace
 
 QString leaveUnwritableStartFolder() {
     const QString start = QDir::currentPath();

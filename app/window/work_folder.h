@@ -4,9 +4,6 @@
 // menu entry starts it in, Documents\Quovera on Windows and ~/Quovera on Linux, made if missing.
 #include <QString>
 
-// The folder of the menu entry.
-QString homeWorkFolder();
-
 // Moves the process to the menu entry's folder when the current folder cannot be written and
 // that one can. Gives the log line that says so, or an empty text when it stays.
 QString leaveUnwritableStartFolder();
