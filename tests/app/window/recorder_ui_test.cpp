@@ -7,7 +7,10 @@
 #include <QDir>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/settings.h"
@@ -511,10 +514,11 @@ std::vector<long> recordedTimes(const std::string& file) {
     return times;
 }
 
-// At 72 sentences a second, about 14 ms apart, consecutive lines have times of their own: a
-// tick that moved by the system timer's 15.6 ms would give at most one time in 15.6 ms to lines
-// that come every 13.9, so that one line in nine repeats the time before it. Only lines that a
-// busy machine hands over together may share one.
+// At 72 sentences a second, about 14 ms apart, consecutive readings of the tick have times of
+// their own: a tick that moved by the system timer's 15.6 ms would give at most one time in
+// 15.6 ms to readings every 13.9, so that one in nine repeats the time before it. The record's
+// lines run on in their order at the sentences' pace; lines that a busy machine hands over
+// together may share a time, so their repeats tell nothing of the tick.
 TEST_F(RecordTimesTest, ConsecutiveLinesAt72ASecondRepeatNoTimeBeyondTheirSpacing) {
     sim::Options streaming;
     streaming.rate = 72;
@@ -529,14 +533,23 @@ TEST_F(RecordTimesTest, ConsecutiveLinesAt72ASecondRepeatNoTimeBeyondTheirSpacin
         30000));
     QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
     std::vector<long> times = recordedTimes(readFileBytes(workDir / "QVzaznam.txt"));
-    std::size_t repeated = 0;
     for (std::size_t i = 1; i < times.size(); ++i) {
         ASSERT_GE(times[i], times[i - 1]) << "line " << i;
-        repeated += times[i] == times[i - 1] ? 1 : 0;
     }
-    EXPECT_LT(repeated, times.size() / 20);
     const double meanStep = double(times.back() - times.front()) / double(times.size() - 1);
     EXPECT_NEAR(meanStep, 1000.0 / 72, 1.5);
+
+    const auto spacing = std::chrono::microseconds(1'000'000 / 72);
+    const auto start = std::chrono::steady_clock::now();
+    uint32_t before = TickCount();
+    int repeated = 0;
+    for (int i = 1; i <= 200; ++i) {
+        std::this_thread::sleep_until(start + i * spacing);  // the pace of the sentences
+        const uint32_t now = TickCount();
+        repeated += now == before ? 1 : 0;
+        before = now;
+    }
+    EXPECT_EQ(repeated, 0);
 }
 
 class LocationTest : public ::testing::Test, public WindowFixture {};
