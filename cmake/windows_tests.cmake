@@ -53,7 +53,14 @@ set(not_under_wine
     # Liberation fonts alone: an open question for Windows (docs/windows.md).
     BalanceWindowTest.DigitsAFifthOfTheHeightAndNothingCutAtEverySize
     BalanceWindowTest.TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize
-    BalanceWindowTest.InEnglishTooTheCauseOfNoDataFitsBesideTheState)
+    BalanceWindowTest.InEnglishTooTheCauseOfNoDataFitsBesideTheState
+    # The job and its report are not yet tried under wine: their tests read the PDF back with
+    # poppler's tools, which are Linux programs (docs/windows.md).
+    JobPanelTest.*
+    Report.*
+    ProgramProcess.AReportIsMadeFromAJobFileOrTheFileIsRefusedWithWhatIsWrong
+    # A session read and replayed by the simulator's replay, which only the Linux build has.
+    BalanceWindowTest.AReplayedNoisySessionShowsUnsteady)
 list(JOIN not_under_wine ":" not_under_wine)
 
 # Makes the test executable run under wine as above; sets <filter> to the gtest filter that

@@ -52,7 +52,7 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         BalanceWindow* view = openedBalanceWindow();
         ASSERT_TRUE(view->job->jobPath().has_value());
-        EXPECT_EQ(readJobFile(workDir / *view->job->jobPath()), view->job->job())
+        EXPECT_EQ(readJobFile(workDir.path() / *view->job->jobPath()), view->job->job())
             << "written after every capture";
     }
 };
@@ -155,7 +155,7 @@ TEST_F(JobPanelTest, EnterCapturesTheReadingShownWhateverHasTheFocusNewestFirst)
     view->bar->setFocus();
     captureByEnter();
     EXPECT_NE(*view->job->jobPath(), finishedPath) << "even when begun in the same second";
-    EXPECT_EQ(readJobFile(workDir / finishedPath), finished) << "the finished job stays as it was";
+    EXPECT_EQ(readJobFile(workDir.path() / finishedPath), finished) << "the finished job stays as it was";
 }
 
 TEST_F(JobPanelTest, ASpinBoxBeingEditedTakesEnterAsItsValueATextFieldItsLetters) {
@@ -252,7 +252,7 @@ TEST_F(JobPanelTest, AFourCylinderJobInPairsWalkedThroughAndReopened) {
     EXPECT_EQ(roles, (QStringList{"po", "před", "po", "před", "po", "před"}));
 
     const Job walked = job->job();
-    const std::filesystem::path path = workDir / *job->jobPath();
+    const std::filesystem::path path = workDir.path() / *job->jobPath();
     QPointer<BalanceWindow> closed = view;
     view->close();
     ASSERT_TRUE(waitFor([&] { return closed.isNull(); }));
