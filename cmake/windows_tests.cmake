@@ -54,6 +54,7 @@ set(not_under_wine
     BalanceWindowTest.DigitsAFifthOfTheHeightAndNothingCutAtEverySize
     BalanceWindowTest.TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize
     BalanceWindowTest.InEnglishTooTheCauseOfNoDataFitsBesideTheState
+    FontFitting.TheWidestTextFillsTheWidthButNeverExceedsIt
     # The job and its report are not yet tried under wine: their tests read the PDF back with
     # poppler's tools, which are Linux programs (docs/windows.md).
     JobPanelTest.*

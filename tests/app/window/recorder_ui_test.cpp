@@ -544,7 +544,9 @@ TEST_F(RecordTimesTest, ConsecutiveLinesAt72ASecondRepeatNoTimeBeyondTheirSpacin
     uint32_t before = TickCount();
     int repeated = 0;
     for (int i = 1; i <= 200; ++i) {
-        std::this_thread::sleep_until(start + i * spacing);  // the pace of the sentences
+        while (std::chrono::steady_clock::now() < start + i * spacing) {  // the sentences' pace
+            std::this_thread::sleep_until(start + i * spacing);  // which may wake a little early
+        }
         const uint32_t now = TickCount();
         repeated += now == before ? 1 : 0;
         before = now;
