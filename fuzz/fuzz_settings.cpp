@@ -1,6 +1,8 @@
 // The settings text: the file's bytes are accepted exactly when line 1 begins with "COM" and a
-// digit 1 to 9; the port name and gnuplot path are those lines' texts, read here apart; what is
-// read is written back to bytes that read the same; settings written read back unchanged.
+// port number 1 to 256 without a leading zero; the port name is "COM" and that number, the gnuplot
+// path line 2's text, read here apart; what is read is written back to bytes that read the same;
+// settings written read back unchanged.
+#include <algorithm>
 #include <string>
 
 #include "app/core/settings_text.h"
@@ -32,15 +34,18 @@ bool sameSettings(const Settings& a, const Settings& b) {
 void checkRead(std::string_view bytes) {
     const std::optional<Settings> read = parseSettings(bytes);
     const Lines lines = firstTwoLines(bytes);
-    const bool usable = lines.first.starts_with("COM") && lines.first.size() >= 4 &&
-                        lines.first[3] >= '1' && lines.first[3] <= '9';
-    require(read.has_value() == usable, "usable exactly when line 1 is COM and a digit 1 to 9");
+    const std::string_view afterPrefix =
+        lines.first.starts_with("COM") ? lines.first.substr(3) : std::string_view{};
+    const std::string_view digits = afterPrefix.substr(
+        0, std::min(afterPrefix.find_first_not_of("0123456789"), afterPrefix.size()));
+    const bool usable = lines.first.starts_with("COM") && !digits.empty() && digits[0] != '0' &&
+                        digits.size() <= 3 && std::stoi(std::string(digits)) <= 256;
+    require(read.has_value() == usable, "usable exactly when line 1 is COM and a port 1 to 256");
     if (!read) {
         return;
     }
-    const std::string expectedPort =
-        lines.first == "COM10" ? "COM10" : std::string(lines.first.substr(0, 4));
-    require(read->portName == expectedPort, "the port name is line 1's first four bytes");
+    require(read->portName == "COM" + std::string(digits),
+            "the port name is COM and line 1's number");
     require(read->gnuplotPath == lines.second, "the gnuplot path is line 2's text");
     const std::string written = formatSettings(*read);
     const std::optional<Settings> again = parseSettings(written);
@@ -48,7 +53,7 @@ void checkRead(std::string_view bytes) {
 }
 
 void checkWritten(FuzzInput& input) {
-    const std::string port = "COM" + std::to_string(1 + input.choice(10));
+    const std::string port = "COM" + std::to_string(1 + input.choice(256));
     std::string path = input.rest();
     // A path read from the file never holds a line end; the window has no other source of one.
     for (char& c : path) {
