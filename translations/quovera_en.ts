@@ -766,6 +766,14 @@ handed on to Qt. More in quovera(1).
         <translation>Print...</translation>
     </message>
     <message>
+        <source>Tisk</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Není nainstalována žádná tiskárna. Protokol lze uložit jako PDF tlačítkem Protokol...</source>
+        <translation>No printer is installed. The report can be saved as a PDF with Report...</translation>
+    </message>
+    <message>
         <source>Zakázku %1 nelze zapsat: %2</source>
         <translation>The job %1 cannot be written: %2</translation>
     </message>
