@@ -22,8 +22,6 @@ struct ToolRun {
     int exitCode = -1;  // -1 when the tool did not start or did not end by itself
     std::string output;
     std::string errors;
-
-    bool operator==(const ToolRun&) const = default;
 };
 
 // The tools the Linux side runs for a test: these alone.

@@ -1,5 +1,6 @@
 #include "tests/support/sim_host_client_win.h"  // winsock2.h, before windows.h
 
+#include <optional>
 #include <stdexcept>
 
 #include "tests/support/linux_tool.h"
