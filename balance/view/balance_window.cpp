@@ -67,6 +67,9 @@ BalanceWindow::BalanceWindow(QWidget* owner)
       opened_(Clock::now()),
       words_(translatedWords()) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The program's own number style in every field and on the graph's axes, as in the digits
+    // and the record file, whatever the regional settings; its texts stay in their language.
+    setLocale(QLocale::c());
     setWindowTitle(tr(BalanceWindowTitle));
     createDisplay();
     graph = new BalanceGraph(this);
