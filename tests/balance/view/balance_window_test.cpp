@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -80,6 +81,27 @@ TEST_F(BalanceWindowTest, F2OpensTheViewBesideAnUnchangedMainWindow) {
     EXPECT_GE(view->minimumHeight(), 360);
     QTest::keyClick(form.get(), Qt::Key_F2);
     EXPECT_EQ(openedBalanceWindow(), view) << "a second F2 brings the same view forward";
+}
+
+// The view is a window of its own, which the user can put behind the main window: not its child,
+// which stays above its parent (a window it owns on Windows, a transient one on X11). It still
+// goes with the main window: closed alone it leaves the main window open, and it is deleted
+// with the main window.
+TEST_F(BalanceWindowTest, TheViewIsAWindowOfItsOwnThatGoesWithTheMainWindow) {
+    QPointer<BalanceWindow> view = openByKey();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentWidget(), nullptr);
+    ASSERT_NE(view->windowHandle(), nullptr);
+    EXPECT_EQ(view->windowHandle()->transientParent(), nullptr);
+    ASSERT_TRUE(activate(form.get()));
+    EXPECT_TRUE(view->isVisible()) << "behind the main window, still open";
+    view->close();
+    ASSERT_TRUE(waitFor([&] { return view.isNull(); }));
+    EXPECT_TRUE(form->isVisible());
+    view = openByKey();
+    ASSERT_NE(view, nullptr);
+    form.reset();
+    EXPECT_TRUE(view.isNull()) << "deleted with the main window";
 }
 
 TEST_F(BalanceWindowTest, FirstOpenedTheViewTakesTwoThirdsOfTheScreen) {
