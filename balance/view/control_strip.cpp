@@ -13,6 +13,18 @@
 
 namespace {
 
+// A spin box for a decimal value that takes a typed comma as the decimal point: the view shows
+// a full stop, and a Czech keyboard's number pad types a comma.
+class DecimalBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QValidator::State validate(QString& text, int& position) const override {
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QDoubleSpinBox::validate(text, position);
+    }
+};
+
 QString unitSuffix(PressureUnit unit) {
     return QStringLiteral(" ") + qText(unitName(unit));
 }
@@ -62,7 +74,7 @@ ControlStrip::ControlStrip(QWidget* parent, BalanceSound& sound) : QWidget(paren
 }
 
 void ControlStrip::createSettingControls() {
-    damping = new QDoubleSpinBox(this);
+    damping = new DecimalBox(this);
     damping->setRange(0, MostDampingSeconds);
     damping->setSingleStep(0.1);
     damping->setDecimals(1);
@@ -76,8 +88,8 @@ void ControlStrip::createSettingControls() {
     for (PressureUnit choice : PressureUnits) {
         unit->addItem(qText(unitChoiceName(choice)), static_cast<int>(choice));
     }
-    tolerance = new QDoubleSpinBox(this);
-    settleTime = new QDoubleSpinBox(this);
+    tolerance = new DecimalBox(this);
+    settleTime = new DecimalBox(this);
     settleTime->setRange(LeastSettleSeconds, MostSettleSeconds);
     settleTime->setSingleStep(0.5);
     settleTime->setDecimals(1);

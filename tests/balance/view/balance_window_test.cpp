@@ -8,9 +8,11 @@
 #include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -79,6 +81,27 @@ TEST_F(BalanceWindowTest, F2OpensTheViewBesideAnUnchangedMainWindow) {
     EXPECT_GE(view->minimumHeight(), 360);
     QTest::keyClick(form.get(), Qt::Key_F2);
     EXPECT_EQ(openedBalanceWindow(), view) << "a second F2 brings the same view forward";
+}
+
+// The view is a window of its own, which the user can put behind the main window: not its child,
+// which stays above its parent (a window it owns on Windows, a transient one on X11). It still
+// goes with the main window: closed alone it leaves the main window open, and it is deleted
+// with the main window.
+TEST_F(BalanceWindowTest, TheViewIsAWindowOfItsOwnThatGoesWithTheMainWindow) {
+    QPointer<BalanceWindow> view = openByKey();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentWidget(), nullptr);
+    ASSERT_NE(view->windowHandle(), nullptr);
+    EXPECT_EQ(view->windowHandle()->transientParent(), nullptr);
+    ASSERT_TRUE(activate(form.get()));
+    EXPECT_TRUE(view->isVisible()) << "behind the main window, still open";
+    view->close();
+    ASSERT_TRUE(waitFor([&] { return view.isNull(); }));
+    EXPECT_TRUE(form->isVisible());
+    view = openByKey();
+    ASSERT_NE(view, nullptr);
+    form.reset();
+    EXPECT_TRUE(view.isNull()) << "deleted with the main window";
 }
 
 TEST_F(BalanceWindowTest, FirstOpenedTheViewTakesTwoThirdsOfTheScreen) {
@@ -526,6 +549,68 @@ TEST_F(BalanceWindowTest, UnitChangesTheDigitsNotTheReadoutsOrTheRecord) {
     view->controls->damping->setValue(1);
     view->controls->span->setCurrentIndex(view->controls->span->findText(QStringLiteral("60 s")));
     EXPECT_EQ(view->model().settings().tolerancePascals, 500) << "other choices keep it exact";
+}
+
+// The locale of the windows made while it lives, as a session's regional settings give it.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(before_); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+private:
+    QLocale before_;
+};
+
+// With Czech regional settings the view keeps the program's number style, as in its digits: a
+// full stop in its fields and on its graph's axes. A value typed as the view shows it, or with
+// the comma of a Czech keyboard's number pad, is the value set.
+TEST_F(BalanceWindowTest, NumbersWithAFullStopWhateverTheRegionalSettings) {
+    DefaultLocale czech(QLocale(QLocale::Czech, QLocale::Czechia));
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    BalanceWindow* view = openUndamped();
+    ControlStrip* strip = view->controls;
+    strip->damping->setValue(0.5);
+    strip->settleTime->setValue(2.5);
+    const struct {
+        QDoubleSpinBox* field;
+        const char* shown;
+    } fields[] = {
+        {strip->damping, "0.5 s"}, {strip->tolerance, "0.50 kPa"}, {strip->settleTime, "2.5 s"}};
+    for (const auto& row : fields) {
+        EXPECT_EQ(row.field->text(), QString::fromUtf8(row.shown));
+    }
+    strip->damping->setValue(0);  // each reading shown as it comes
+    const struct {
+        const char* typed;
+        double pascals;
+        const char* shown;
+    } typings[] = {{"0.3", 300, "0.30 kPa"}, {"0,4", 400, "0.40 kPa"}};
+    ASSERT_TRUE(activate(view));  // the focus in the field, as the user's typing has it
+    for (const auto& row : typings) {
+        SCOPED_TRACE(row.typed);
+        strip->tolerance->setFocus();
+        strip->tolerance->selectAll();
+        QTest::keyClicks(strip->tolerance, QString::fromUtf8(row.typed));
+        QTest::keyClick(strip->tolerance, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(view->model().settings().tolerancePascals, row.pascals);
+        EXPECT_EQ(strip->tolerance->text(), QString::fromUtf8(row.shown));
+    }
+    stream(52000, 51700, 300);
+    ASSERT_TRUE(showsDigits(view, "0.30 kPa"));
+    ASSERT_TRUE(waitFor([&] { return !shownTicks(view->graph->yAxis).empty(); }));
+    QStringList labels;
+    for (QCPAxisRect* panel : view->graph->axisRects()) {
+        for (QCPAxis* axis : panel->axes()) {
+            for (const auto& [tick, text] : shownTicks(axis)) {
+                labels.append(text);
+            }
+        }
+    }
+    SCOPED_TRACE(labels.join(QStringLiteral(" | ")).toStdString());
+    EXPECT_FALSE(labels.filter(QStringLiteral(".")).isEmpty());
+    EXPECT_TRUE(labels.filter(QStringLiteral(",")).isEmpty());
 }
 
 // The bar repaints only the stretch its end moved over; what is on the screen must still be what a
