@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -574,11 +573,6 @@ SoundCue beepsAt(double frequency, double pan) {
     return {CueKind::Beeps, frequency, 4, pan};
 }
 
-// The right channel's share of the power of a tone at the pan, as the equal-power law gives it.
-double rightShareAt(double pan) {
-    return std::pow(std::sin((pan + 1) * std::numbers::pi / 4), 2);
-}
-
 TEST(ToneGenerator, InStereoEachToneComesFromItsPlaceAsLoudAsInMono) {
     struct Case {
         const char* name;
@@ -680,7 +674,7 @@ TEST(ToneGenerator, EveryToneStartsAndEndsFromNothing) {
             ASSERT_GE(starts.size(), 2u);
             ASSERT_FALSE(ends.empty());
             for (std::size_t start : starts) {
-                EXPECT_LT(largestSize(std::span(sizes).subspan(start, first)), Smooth) << start;
+                EXPECT_LT(startLevel(sizes, start, first), Smooth) << start;
             }
             for (std::size_t end : ends) {
                 EXPECT_LT(largestSize(std::span(sizes).subspan(end + 1 - first, first)), Smooth)

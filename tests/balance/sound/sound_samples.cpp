@@ -117,6 +117,14 @@ double rightShare(std::span<const float> stereo) {
     return right / (left + right);
 }
 
+double rightShareAt(double pan) {
+    return std::pow(std::sin((pan + 1) * std::numbers::pi / 4), 2);
+}
+
+float startLevel(std::span<const float> samples, std::size_t onset, std::size_t first) {
+    return largestSize(samples.subspan(onset, std::min(first, samples.size() - onset)));
+}
+
 std::vector<std::size_t> onsets(std::span<const float> samples, std::size_t silence) {
     std::vector<std::size_t> found;
     std::size_t zeros = silence;

@@ -37,10 +37,15 @@ std::vector<float> channelOf(std::span<const float> frames, int channels, int ch
 std::vector<float> sizesOf(std::span<const float> stereo);
 // The share of the right channel in the power of stereo frames: 0 all left, 1 all right.
 double rightShare(std::span<const float> stereo);
+// The same of a tone at the pan (-1 left to 1 right) with an equal-power pan.
+double rightShareAt(double pan);
 // The places where a sound begins after at least silence samples of 0, or at the start.
 std::vector<std::size_t> onsets(std::span<const float> samples, std::size_t silence);
 // The places where a sound ends before at least silence samples of 0.
 std::vector<std::size_t> endings(std::span<const float> samples, std::size_t silence);
+// The loudest of the first samples of a sound from its onset on: a smooth start stays far below
+// the sound's level, a click does not.
+float startLevel(std::span<const float> samples, std::size_t onset, std::size_t first);
 
 // How a tone's level wavers: by how much of its loudest, and how many times a second.
 struct Waver {
