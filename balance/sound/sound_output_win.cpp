@@ -4,10 +4,13 @@
 #endif
 #include <windows.h>
 
+#include <audioclient.h>
+#include <mmdeviceapi.h>
 #include <mmsystem.h>
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "balance/sound/sound_error_text_win.h"
@@ -130,13 +133,33 @@ std::string waveOutErrorText(unsigned result) {
 namespace {
 
 // Stereo where the default device has two channels or more, mono where it has one or does not
-// say.
+// say: the channels of the audio engine's mix for it (waveOut tells two whatever it has).
 WORD deviceChannels() {
-    WAVEOUTCAPSW caps{};
-    if (waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof caps) != MMSYSERR_NOERROR) {
-        return 1;
+    HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    IMMDeviceEnumerator* devices = nullptr;
+    IMMDevice* device = nullptr;
+    IAudioClient* client = nullptr;
+    WAVEFORMATEX* mix = nullptr;
+    WORD channels = 1;
+    if (SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
+                                   __uuidof(IMMDeviceEnumerator),
+                                   reinterpret_cast<void**>(&devices))) &&
+        SUCCEEDED(devices->GetDefaultAudioEndpoint(eRender, eConsole, &device)) &&
+        SUCCEEDED(device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr,
+                                   reinterpret_cast<void**>(&client))) &&
+        SUCCEEDED(client->GetMixFormat(&mix))) {
+        channels = mix->nChannels >= 2 ? 2 : 1;
     }
-    return caps.wChannels >= 2 ? 2 : 1;
+    CoTaskMemFree(mix);
+    for (IUnknown* held : std::initializer_list<IUnknown*>{client, device, devices}) {
+        if (held != nullptr) {
+            held->Release();
+        }
+    }
+    if (SUCCEEDED(com)) {
+        CoUninitialize();
+    }
+    return channels;
 }
 
 MMRESULT openDevice(HWAVEOUT& device, HANDLE done, WORD channels) {
