@@ -662,7 +662,6 @@ TEST(ToneGenerator, EveryToneStartsAndEndsFromNothing) {
         {"the tone, then beeps, then the tone",
          twice(steadyAt(0.9, 0.9), beepsAt(RightHigherHz, 1))},
     };
-    constexpr float Smooth = 0.003f;
     const std::size_t first = samplesOf(0.00025);
     for (int channels : {1, 2}) {
         for (const auto& c : cases) {
@@ -673,11 +672,10 @@ TEST(ToneGenerator, EveryToneStartsAndEndsFromNothing) {
             std::vector<std::size_t> ends = endings(sizes, samplesOf(0.001));
             ASSERT_GE(starts.size(), 2u);
             ASSERT_FALSE(ends.empty());
-            for (std::size_t start : starts) {
-                EXPECT_LT(startLevel(sizes, start, first), Smooth) << start;
-            }
+            EXPECT_EQ(clicksAt(sizes, starts, Rate), std::vector<std::size_t>{});
             for (std::size_t end : ends) {
-                EXPECT_LT(largestSize(std::span(sizes).subspan(end + 1 - first, first)), Smooth)
+                EXPECT_LT(largestSize(std::span(sizes).subspan(end + 1 - first, first)),
+                          SmoothStartLevel)
                     << end;
             }
         }

@@ -125,6 +125,18 @@ float startLevel(std::span<const float> samples, std::size_t onset, std::size_t 
     return largestSize(samples.subspan(onset, std::min(first, samples.size() - onset)));
 }
 
+std::vector<std::size_t> clicksAt(std::span<const float> samples,
+                                  const std::vector<std::size_t>& onsets, int sampleRate) {
+    auto first = static_cast<std::size_t>(sampleRate / 4000);
+    std::vector<std::size_t> clicks;
+    for (std::size_t onset : onsets) {
+        if (onset > 0 && startLevel(samples, onset, first) >= SmoothStartLevel) {
+            clicks.push_back(onset);
+        }
+    }
+    return clicks;
+}
+
 std::vector<std::size_t> onsets(std::span<const float> samples, std::size_t silence) {
     std::vector<std::size_t> found;
     std::size_t zeros = silence;

@@ -46,6 +46,13 @@ std::vector<std::size_t> endings(std::span<const float> samples, std::size_t sil
 // The loudest of the first samples of a sound from its onset on: a smooth start stays far below
 // the sound's level, a click does not.
 float startLevel(std::span<const float> samples, std::size_t onset, std::size_t first);
+// A smooth start's first quarter of a millisecond stays below this (a click begins at a fifth of
+// the sound's level or more).
+inline constexpr float SmoothStartLevel = 0.003f;
+// The onsets, but one at the very start (a sound heard already when the samples began), whose
+// first quarter of a millisecond is not below SmoothStartLevel.
+std::vector<std::size_t> clicksAt(std::span<const float> samples,
+                                  const std::vector<std::size_t>& onsets, int sampleRate);
 
 // How a tone's level wavers: by how much of its loudest, and how many times a second.
 struct Waver {

@@ -79,8 +79,7 @@ protected:
     }
 
     // Stops what sounds and lets it come back in each way the view does; every sound that begins
-    // after a silence rises from nothing in what the sink played: its first samples stay far
-    // below its level (a click begins at a fifth of it or more).
+    // after a silence rises from nothing in what the sink played.
     void expectEveryStartSmooth() {
         ASSERT_TRUE(start());
         struct Case {
@@ -110,12 +109,7 @@ protected:
             std::vector<std::size_t> starts = onsets(sizes, samplesOf(0.05));
             ASSERT_FALSE(starts.empty()) << c.name;
             EXPECT_GE(starts.back(), back) << c.name << ": heard again";
-            for (std::size_t onset : starts) {
-                if (onset > 0) {  // not the sound that was heard when the samples began
-                    EXPECT_LT(startLevel(sizes, onset, samplesOf(0.00025)), 0.003f)
-                        << c.name << ", at " << onset;
-                }
-            }
+            EXPECT_EQ(clicksAt(sizes, starts, Rate), std::vector<std::size_t>{}) << c.name;
         }
     }
 

@@ -278,7 +278,7 @@ TEST_F(BalanceSoundTest, NothingSoundsWhileMinimisedOrClosed) {
 
 // After Space twice and after the view is shown again from minimised, the tone and the beeps
 // come back rising from nothing: the first samples of each sound after the silence stay far below
-// its level (a click begins at a fifth of it or more).
+// its level.
 TEST_F(BalanceSoundTest, TheSoundComesBackWithoutAClick) {
     BalanceWindow* view = openLoud();
     pressZ();
@@ -311,12 +311,7 @@ TEST_F(BalanceSoundTest, TheSoundComesBackWithoutAClick) {
         std::vector<std::size_t> starts = onsets(played, samplesOf(0.05));
         ASSERT_FALSE(starts.empty()) << c.name;
         EXPECT_GE(starts.back(), back) << c.name << ": heard again";
-        for (std::size_t onset : starts) {
-            if (onset > 0) {  // not the sound that was heard when the samples began
-                EXPECT_LT(startLevel(played, onset, samplesOf(0.00025)), 0.003f)
-                    << c.name << ", at " << onset;
-            }
-        }
+        EXPECT_EQ(clicksAt(played, starts, SinkRate), std::vector<std::size_t>{}) << c.name;
     }
 }
 
