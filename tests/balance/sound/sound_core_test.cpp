@@ -641,8 +641,9 @@ TEST(ToneGenerator, InMonoNeitherThePlaceNorTheWaverIsHeard) {
 TEST(ToneGenerator, EveryToneStartsAndEndsFromNothing) {
     auto twice = [](SoundCue cue, SoundCue between) {
         return [=](ToneGenerator& g) {
+            std::vector<float> sound = after(g, 0.01);  // quiet before
             g.setCue(cue);
-            std::vector<float> sound = after(g, 0.4);
+            generateOddly(g, sound, 0.4);
             g.setCue(between);
             generateOddly(g, sound, 0.3);
             g.setCue(cue);
@@ -670,7 +671,7 @@ TEST(ToneGenerator, EveryToneStartsAndEndsFromNothing) {
             std::vector<float> sizes = channels == 1 ? sound : sizesOf(sound);
             std::vector<std::size_t> starts = onsets(sizes, samplesOf(0.001));
             std::vector<std::size_t> ends = endings(sizes, samplesOf(0.001));
-            ASSERT_GE(starts.size(), 2u);
+            ASSERT_GE(starts.size(), 2u);  // the first and the one after
             ASSERT_FALSE(ends.empty());
             EXPECT_EQ(clicksAt(sizes, starts, Rate), std::vector<std::size_t>{});
             for (std::size_t end : ends) {

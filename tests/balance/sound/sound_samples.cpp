@@ -130,7 +130,7 @@ std::vector<std::size_t> clicksAt(std::span<const float> samples,
     auto first = static_cast<std::size_t>(sampleRate / 4000);
     std::vector<std::size_t> clicks;
     for (std::size_t onset : onsets) {
-        if (onset > 0 && startLevel(samples, onset, first) >= SmoothStartLevel) {
+        if (startLevel(samples, onset, first) >= SmoothStartLevel) {
             clicks.push_back(onset);
         }
     }
@@ -139,7 +139,7 @@ std::vector<std::size_t> clicksAt(std::span<const float> samples,
 
 std::vector<std::size_t> onsets(std::span<const float> samples, std::size_t silence) {
     std::vector<std::size_t> found;
-    std::size_t zeros = silence;
+    std::size_t zeros = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         if (samples[i] != 0 && zeros >= silence) {
             found.push_back(i);
@@ -153,9 +153,7 @@ std::vector<std::size_t> endings(std::span<const float> samples, std::size_t sil
     std::vector<float> backwards(samples.rbegin(), samples.rend());
     std::vector<std::size_t> found;
     for (std::size_t onset : onsets(backwards, silence)) {
-        if (onset > 0) {  // a sound that the samples' end cuts has not ended
-            found.push_back(samples.size() - 1 - onset);
-        }
+        found.push_back(samples.size() - 1 - onset);
     }
     return found;
 }

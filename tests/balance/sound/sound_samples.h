@@ -39,7 +39,8 @@ std::vector<float> sizesOf(std::span<const float> stereo);
 double rightShare(std::span<const float> stereo);
 // The same of a tone at the pan (-1 left to 1 right) with an equal-power pan.
 double rightShareAt(double pan);
-// The places where a sound begins after at least silence samples of 0, or at the start.
+// The places where a sound begins after at least silence samples of 0 (not at the start: a sound
+// may be heard already when the samples begin).
 std::vector<std::size_t> onsets(std::span<const float> samples, std::size_t silence);
 // The places where a sound ends before at least silence samples of 0.
 std::vector<std::size_t> endings(std::span<const float> samples, std::size_t silence);
@@ -49,8 +50,7 @@ float startLevel(std::span<const float> samples, std::size_t onset, std::size_t 
 // A smooth start's first quarter of a millisecond stays below this (a click begins at a fifth of
 // the sound's level or more).
 inline constexpr float SmoothStartLevel = 0.003f;
-// The onsets, but one at the very start (a sound heard already when the samples began), whose
-// first quarter of a millisecond is not below SmoothStartLevel.
+// The onsets whose first quarter of a millisecond is not below SmoothStartLevel.
 std::vector<std::size_t> clicksAt(std::span<const float> samples,
                                   const std::vector<std::size_t>& onsets, int sampleRate);
 
