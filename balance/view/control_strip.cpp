@@ -111,9 +111,12 @@ void ControlStrip::createButtons() {
 
 void ControlStrip::createSoundControls() {
     soundBox = new QCheckBox(tr("&zvuk"), this);
-    soundBox->setToolTip(
-        tr("Pípání mimo toleranci, výška podle vyšší strany, rychlost podle rozdílu; v toleranci "
-           "stálý tón (Z)"));
+    soundBox->setToolTip(tr(
+        "Mimo toleranci pípání: nízké (600 Hz), je-li výš L, vysoké (1000 Hz), je-li výš P, "
+        "tím rychlejší, čím blíž je tolerance. V toleranci tichý tón 440 Hz. Ve stereu zní pípání "
+        "i tón ze strany, která je výš (L vlevo, P vpravo); tón v toleranci kolísá tím hlouběji a "
+        "rychleji, čím dál je rozdíl od nuly; v nule zní stále, uprostřed. Dvojtón: ustáleno; "
+        "dvě hluboká pípnutí: data přestala chodit (Z)"));
     volume = new QSlider(Qt::Horizontal, this);
     volume->setRange(0, 100);
     volume->setPageStep(10);

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -273,6 +274,45 @@ TEST_F(BalanceSoundTest, NothingSoundsWhileMinimisedOrClosed) {
     view->close();
     ASSERT_TRUE(waitFor([&] { return closed.isNull(); }));
     EXPECT_EQ(largestSize(playedWhileStreaming(PHigher, 1000)), 0.0f);
+}
+
+// After Space twice and after the view is shown again from minimised, the tone and the beeps
+// come back rising from nothing: the first samples of each sound after the silence stay far below
+// its level.
+TEST_F(BalanceSoundTest, TheSoundComesBackWithoutAClick) {
+    BalanceWindow* view = openLoud();
+    pressZ();
+    auto pressSpace = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); };
+    struct Case {
+        const char* name;
+        Pressures pressures;
+        std::function<void()> stop;
+        std::function<void()> goOn;
+    } cases[] = {
+        {"the tone after Space", WithinBand, pressSpace, pressSpace},
+        {"beeps after Space", LHigher, pressSpace, pressSpace},
+        {"the tone after being minimised", WithinBand, [&] { view->showMinimized(); },
+         [&] {
+             view->showNormal();
+             ASSERT_TRUE(activate(view));
+         }},
+    };
+    for (const auto& c : cases) {
+        stream(c.pressures.left, c.pressures.right, 600);
+        std::size_t from = recording.count();
+        c.stop();
+        ASSERT_TRUE(waitFor([&] { return !view->repainting() || view->paused(); })) << c.name;
+        stream(c.pressures.left, c.pressures.right, 600);
+        std::size_t back = recording.count() - from;
+        c.goOn();
+        ASSERT_TRUE(waitFor([&] { return view->repainting() && !view->paused(); })) << c.name;
+        stream(c.pressures.left, c.pressures.right, 800);
+        std::vector<float> played = recording.samples(from, recording.count());
+        std::vector<std::size_t> starts = onsets(played, samplesOf(0.05));
+        ASSERT_FALSE(starts.empty()) << c.name;
+        EXPECT_GE(starts.back(), back) << c.name << ": heard again";
+        EXPECT_EQ(clicksAt(played, starts, SinkRate), std::vector<std::size_t>{}) << c.name;
+    }
 }
 
 TEST_F(BalanceSoundTest, AServerThatGoesAwayDisablesTheBoxAndSaysWhy) {
