@@ -71,6 +71,10 @@ void BalanceModel::setSettings(const BalanceSettings& settings) {
 
 void BalanceModel::addReading(double timeSeconds, int32_t left, int32_t right, int32_t rpm) {
     ++readings_;
+    if (lastReading_ && timeSeconds - *lastReading_ > settings_.settleSeconds) {
+        reset();
+    }
+    lastReading_ = timeSeconds;
     std::optional<double> dampedLeft = left_.update(left, timeSeconds);
     std::optional<double> dampedRight = right_.update(right, timeSeconds);
     std::optional<double> dampedRpm = rpm_.update(rpm, timeSeconds);

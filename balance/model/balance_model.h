@@ -73,7 +73,8 @@ public:
     void tick(double timeSeconds);
     // The read-outs were blanked: no reading any more, for the cause.
     void noReading(double timeSeconds, NoReadingCause cause);
-    // Clears the hold and starts the damping afresh, from the mean of the readings that follow.
+    // Clears the hold and starts the damping afresh, from the mean of the readings that follow;
+    // so do readings that come back after a gap longer than the settling time, as a new session.
     void reset();
 
     const BalanceFrame& frame() const { return frame_; }
@@ -97,4 +98,5 @@ private:
     SampleHistory history_;
     BalanceFrame frame_;
     uint64_t readings_ = 0;
+    std::optional<double> lastReading_;  // its time
 };

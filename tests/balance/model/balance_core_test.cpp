@@ -496,6 +496,35 @@ TEST(BalanceModel, NoReadingBlanksTheTextsAndKeepsTheHold) {
     EXPECT_EQ(model.frame().difference, -200) << "after a silence the damping starts afresh";
 }
 
+// Readings that come back after a gap longer than the settling time (2 s) begin a new session, as
+// after R: the hold starts afresh, whether or not the view said meanwhile that none came.
+TEST(BalanceModel, AGapLongerThanTheSettlingTimeStartsTheHoldAfresh) {
+    struct Case {
+        const char* name;
+        double gap;
+        bool blanked;
+        std::optional<double> heldMaximum;  // once the readings are back
+    } cases[] = {
+        {"a short gap keeps the hold", 1.5, false, 3000},
+        {"a short gap with no data shown keeps it", 1.5, true, 3000},
+        {"a long gap starts it afresh", 2.5, false, 200},
+        {"a long gap with no data shown too", 2.5, true, 200},
+    };
+    for (const auto& c : cases) {
+        BalanceSettings settings;
+        settings.dampingSeconds = 0;
+        BalanceModel model(settings);
+        double t = feed(model, 0, 1, 53000, 50000);
+        if (c.blanked) {
+            model.noReading(t + 1, NoReadingCause::NothingReceived);
+        }
+        model.addReading(t + c.gap, 50200, 50000, 850);
+        ASSERT_EQ(model.frame().reading, ReadingState::Live) << c.name;
+        EXPECT_EQ(model.frame().holdMaximum, c.heldMaximum) << c.name;
+        EXPECT_EQ(model.frame().holdMinimum, 200) << c.name;
+    }
+}
+
 TEST(BalanceModel, ResetClearsTheHoldAndStartsTheDampingAfresh) {
     BalanceSettings settings;
     settings.dampingSeconds = 2;
