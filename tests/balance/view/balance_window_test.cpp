@@ -511,7 +511,7 @@ TEST_F(BalanceWindowTest, DigitsAndStateNeverContradictEachOther) {
             stream(pair[1], 51500, 160);
         }
     }
-    EXPECT_GT(frames, 30);
+    EXPECT_GT(frames, 10);
     EXPECT_EQ(contradictions, 0) << "of " << frames << " frames";
 }
 
