@@ -487,6 +487,20 @@ TEST_F(BalanceWindowTest, StateReadsLargeWithASignAndInColoursEveryoneTellsApart
     EXPECT_EQ(view->toleranceMark->text(), QString::fromUtf8("ŽÁDNÁ DATA"));
 }
 
+// The frame the view has drawn, as the state and the digits (in kPa) tell it; nothing while they
+// tell no difference.
+std::optional<EdgeFrame> drawnEdgeFrame(BalanceWindow* view, double time) {
+    std::string digits = view->differenceDigits->text().toStdString();
+    QString state = view->toleranceMark->text();
+    bool within = state == QString::fromUtf8(WithinToleranceText);
+    if (!digits.ends_with(" kPa") || (!within && state != OutOfToleranceText)) {
+        return std::nullopt;
+    }
+    const BalanceFrame& frame = view->model().frame();
+    return EdgeFrame{time, frame.difference, frame.tolerance, within,
+                     digitsWithin(digits, frame.tolerance, PressureUnit::kPa)};
+}
+
 // The digits, the percentage, the hold and the state are drawn together: a frame never shows a
 // state that its digits contradict, far from the band's edge or on it.
 TEST_F(BalanceWindowTest, DigitsAndStateNeverContradictEachOther) {
@@ -494,14 +508,11 @@ TEST_F(BalanceWindowTest, DigitsAndStateNeverContradictEachOther) {
     int frames = 0;
     int contradictions = 0;
     QObject::connect(view, &BalanceWindow::frameShown, [&] {
-        std::string digits = view->differenceDigits->text().toStdString();
-        QString state = view->toleranceMark->text();
-        bool within = state == QString::fromUtf8(WithinToleranceText);
-        if (!digits.ends_with(" kPa") || (!within && state != OutOfToleranceText)) {
-            return;
+        std::optional<EdgeFrame> drawn = drawnEdgeFrame(view, 0);
+        if (drawn) {
+            ++frames;
+            contradictions += drawn->within != drawn->digitsWithin;
         }
-        ++frames;
-        contradictions += within != digitsWithin(digits, 500, PressureUnit::kPa);
     });
     const int pairs[][2] = {
         {51800, 52700}, {51990, 52020}, {52000, 52010}};  // 0.30 and 1.20 kPa, ...
@@ -638,17 +649,12 @@ TEST_F(BalanceWindowTest, TheBandsEdgeHoldsStillInAReplayedNoisySession) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<EdgeFrame> frames;
     QObject::connect(view, &BalanceWindow::frameShown, [&] {
-        std::string digits = view->differenceDigits->text().toStdString();
-        QString state = view->toleranceMark->text();
-        bool within = state == QString::fromUtf8(WithinToleranceText);
-        if (!digits.ends_with(" kPa") || (!within && state != OutOfToleranceText)) {
-            return;
+        double time =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::optional<EdgeFrame> drawn = drawnEdgeFrame(view, time);
+        if (drawn) {
+            frames.push_back(*drawn);
         }
-        const BalanceFrame& frame = view->model().frame();
-        frames.push_back(
-            {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-             frame.difference, frame.tolerance, within,
-             digitsWithin(digits, frame.tolerance, PressureUnit::kPa)});
     });
     std::atomic<bool> ended{false};
     sim::Replay replay{recording.lines, 1, false, [&ended](uint64_t) { ended = true; }};
