@@ -29,7 +29,6 @@ public:
     bool update(double difference, double timeSeconds);
     // Forgets the state: the next difference is judged at once (after a gap in the readings).
     void restart();
-    bool within() const { return within_; }
     // The difference that the digits show, Pa: the one last judged.
     double shown() const { return shown_; }
 
