@@ -200,4 +200,17 @@ std::vector<TimedReading> replayed(const sim::Recording& recording) {
     }
     return readings;
 }
+
+void keepBetween(sim::Recording& recording, double from, double to) {
+    std::vector<TimedReading> readings = replayed(recording);
+    auto isBefore = [](double time) {
+        return [time](const TimedReading& reading) { return reading.time < time; };
+    };
+    auto first = std::partition_point(readings.begin(), readings.end(), isBefore(from));
+    auto end = std::partition_point(first, readings.end(), isBefore(to));
+    recording.lines.erase(recording.lines.begin() + (end - readings.begin()),
+                          recording.lines.end());
+    recording.lines.erase(recording.lines.begin(),
+                          recording.lines.begin() + (first - readings.begin()));
+}
 #endif

@@ -100,4 +100,7 @@ std::string describeEdge(const EdgeFigures& figures);
 #ifndef _WIN32
 // A recording's readings at the times its steps give, the first at 0.
 std::vector<TimedReading> replayed(const sim::Recording& recording);
+// The recording's lines from the time to the time (seconds, as replayed gives them), the others
+// left out.
+void keepBetween(sim::Recording& recording, double from, double to);
 #endif

@@ -7,8 +7,11 @@
 #include <signal.h>
 
 #include <QPointer>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,12 +19,15 @@
 #include "balance/sound/balance_sound.h"
 #include "balance/sound/tone_generator.h"
 #include "balance/view/balance_settings.h"
+#include "tests/balance/model/session_marks.h"
 #include "tests/balance/sound/sound_reports.h"
 #include "tests/balance/sound/sound_samples.h"
 #include "tests/balance/view/balance_view_fixture.h"
 #include "tests/support/in_language.h"
 #include "tests/support/pulse_server.h"
 #include "tests/support/sink_recording.h"
+#include "tests/support/temp_dir.h"
+#include "tools/record_replay.h"
 
 namespace {
 
@@ -351,6 +357,51 @@ TEST_F(BalanceSoundTest, AServerThatDoesNotAnswerInTimeIsToldInTheToolTip) {
     BalanceWindow* view = openUndamped();
     ASSERT_TRUE(view->controls->soundBox->isChecked()) << "as it was chosen";
     EXPECT_GT(largestSize(playedWhileStreaming(PHigher, 800)), 0.3f);
+}
+
+// Where the chime begins in the samples: its first note standing out, after half a second without
+// it.
+std::vector<std::size_t> chimeOnsets(std::span<const float> played) {
+    std::vector<std::size_t> onsets;
+    const std::size_t window = samplesOf(0.04);
+    std::optional<std::size_t> lastHeard;
+    for (std::size_t at = 0; at + window <= played.size(); at += window) {
+        double level = amplitudeAt(played.subspan(at, window), SinkRate, ToneGenerator::ChimeHz[0]);
+        if (level > ToneGenerator::ChimeLevel / 2) {
+            if (!lastHeard || at - *lastHeard > samplesOf(0.5)) {
+                onsets.push_back(at);
+            }
+            lastHeard = at;
+        }
+    }
+    return onsets;
+}
+
+// The kept session with 300 Pa of noise from 24.5 s to 34 s, replayed: the settled mark comes on,
+// drops out for a tenth of a second and comes back. That is one settling, and one chime.
+TEST_F(BalanceSoundTest, OneChimeASettlingThroughAShortDropOutOfTheMark) {
+    sim::Recording session = sim::readRecording(
+        readFileBytes(std::filesystem::path(QUOVERA_SESSION_DIR) / "session-edge300.txt"));
+    keepBetween(session, 24.5, 34);
+    BalanceWindow* view = openLoud(false);  // damping and settling time at their defaults
+    pressZ();
+    ASSERT_TRUE(view->controls->soundBox->isChecked());
+    int marksShown = 0;
+    bool markShown = false;
+    QObject::connect(view, &BalanceWindow::frameShown, [&] {
+        bool shown = !view->settledMark->text().isEmpty();
+        marksShown += shown && !markShown;
+        markShown = shown;
+    });
+    std::size_t recordedFrom = recording.count();
+    std::atomic<bool> ended{false};
+    sim::Replay replay{session.lines, 1, false, [&ended](uint64_t) { ended = true; }};
+    instrument->startReplay(replay);
+    ASSERT_TRUE(waitFor([&] { return ended.load(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return view->model().readings() == session.lines.size(); }));
+    std::vector<float> played = recording.samples(recordedFrom, recording.count());
+    ASSERT_EQ(marksShown, 2) << "the mark, and again after its drop-out";
+    EXPECT_EQ(chimeOnsets(played).size(), 1u);
 }
 
 // As on a machine without a sound server: PulseAudio's clients pointed at a socket that is not.

@@ -638,14 +638,7 @@ TEST_F(BalanceWindowTest, SettledMarkInAReplayedSession) {
 TEST_F(BalanceWindowTest, TheBandsEdgeHoldsStillInAReplayedNoisySession) {
     sim::Recording recording = sim::readRecording(
         readFileBytes(std::filesystem::path(QUOVERA_SESSION_DIR) / "session-edge300.txt"));
-    std::vector<TimedReading> readings = replayed(recording);
-    auto from = std::find_if(readings.begin(), readings.end(),
-                             [](const TimedReading& reading) { return reading.time >= 46; });
-    auto to = std::find_if(from, readings.end(),
-                           [](const TimedReading& reading) { return reading.time >= 56; });
-    recording.lines.erase(recording.lines.begin() + (to - readings.begin()), recording.lines.end());
-    recording.lines.erase(recording.lines.begin(),
-                          recording.lines.begin() + (from - readings.begin()));
+    keepBetween(recording, 46, 56);
     BalanceWindow* view = openByKey();  // damping and settling time at their defaults
     const auto start = std::chrono::steady_clock::now();
     std::vector<EdgeFrame> frames;
