@@ -7,9 +7,8 @@
 #include <signal.h>
 
 #include <QPointer>
-#include <atomic>
+#include <QTimer>
 #include <chrono>
-#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -19,15 +18,12 @@
 #include "balance/sound/balance_sound.h"
 #include "balance/sound/tone_generator.h"
 #include "balance/view/balance_settings.h"
-#include "tests/balance/model/session_marks.h"
 #include "tests/balance/sound/sound_reports.h"
 #include "tests/balance/sound/sound_samples.h"
 #include "tests/balance/view/balance_view_fixture.h"
 #include "tests/support/in_language.h"
 #include "tests/support/pulse_server.h"
 #include "tests/support/sink_recording.h"
-#include "tests/support/temp_dir.h"
-#include "tools/record_replay.h"
 
 namespace {
 
@@ -377,29 +373,29 @@ std::vector<std::size_t> chimeOnsets(std::span<const float> played) {
     return onsets;
 }
 
-// The kept session with 300 Pa of noise from 24.5 s to 34 s, replayed: the settled mark comes on,
-// drops out for a tenth of a second and comes back. That is one settling, and one chime.
+// The settled mark comes on, and a moment of the intake's turbulence (0.1 s of 200 Pa more) puts
+// it out for about as long as noise does now and then: that is one settling, and one chime.
 TEST_F(BalanceSoundTest, OneChimeASettlingThroughAShortDropOutOfTheMark) {
-    sim::Recording session = sim::readRecording(
-        readFileBytes(std::filesystem::path(QUOVERA_SESSION_DIR) / "session-edge300.txt"));
-    keepBetween(session, 24.5, 34);
     BalanceWindow* view = openLoud(false);  // damping and settling time at their defaults
     pressZ();
     ASSERT_TRUE(view->controls->soundBox->isChecked());
+    // The mark as the texts show it, looked at more often than they are drawn: a still bar is not
+    // painted again.
     int marksShown = 0;
     bool markShown = false;
-    QObject::connect(view, &BalanceWindow::frameShown, [&] {
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
         bool shown = !view->settledMark->text().isEmpty();
         marksShown += shown && !markShown;
         markShown = shown;
     });
-    std::size_t recordedFrom = recording.count();
-    std::atomic<bool> ended{false};
-    sim::Replay replay{session.lines, 1, false, [&ended](uint64_t) { ended = true; }};
-    instrument->startReplay(replay);
-    ASSERT_TRUE(waitFor([&] { return ended.load(); }, 60000));
-    ASSERT_TRUE(waitFor([&] { return view->model().readings() == session.lines.size(); }));
-    std::vector<float> played = recording.samples(recordedFrom, recording.count());
+    look.start(5);
+    std::size_t from = recording.count();
+    stream(WithinBand.left, WithinBand.right, 3500);
+    ASSERT_EQ(marksShown, 1);
+    stream(WithinBand.left + 200, WithinBand.right, 100);
+    stream(WithinBand.left, WithinBand.right, 1500);
+    std::vector<float> played = recording.samples(from, recording.count());
     ASSERT_EQ(marksShown, 2) << "the mark, and again after its drop-out";
     EXPECT_EQ(chimeOnsets(played).size(), 1u);
 }
