@@ -311,7 +311,7 @@ void BalanceWindow::togglePaused(bool paused) {
 void BalanceWindow::updateSound(const BalanceFrame& values) {
     bool audible = drawing() && values.reading != ReadingState::Starting;
     sound_.update({audible, values.hasReading(), values.difference, values.tolerance,
-                   values.withinTolerance, values.settled});
+                   values.withinTolerance, values.settledSpell});
 }
 
 void BalanceWindow::toggleFullScreen() {
@@ -426,6 +426,7 @@ void BalanceWindow::updateTimer() {
 // One frame, as the policy plans it from the model as it is now.
 void BalanceWindow::drawFrame() {
     double now = secondsNow();
+    model_.tick(now);
     ShownFrame frame{model_.frame(), paused()};
     DrawPlan plan = policy_.plan(now, model_.readings(), frame.look());
     if (!plan.bar) {

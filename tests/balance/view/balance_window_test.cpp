@@ -510,26 +510,40 @@ TEST_F(BalanceWindowTest, StateReadsLargeWithASignAndInColoursEveryoneTellsApart
     EXPECT_EQ(view->toleranceMark->text(), QString::fromUtf8("ŽÁDNÁ DATA"));
 }
 
+// The frame the view has drawn, as the state and the digits (in kPa) tell it; nothing while they
+// tell no difference.
+std::optional<EdgeFrame> drawnEdgeFrame(BalanceWindow* view, double time) {
+    std::string digits = view->differenceDigits->text().toStdString();
+    QString state = view->toleranceMark->text();
+    bool within = state == QString::fromUtf8(WithinToleranceText);
+    if (!digits.ends_with(" kPa") || (!within && state != OutOfToleranceText)) {
+        return std::nullopt;
+    }
+    const BalanceFrame& frame = view->model().frame();
+    return EdgeFrame{time, frame.difference, frame.tolerance, within,
+                     digitsWithin(digits, frame.tolerance, PressureUnit::kPa)};
+}
+
 // The digits, the percentage, the hold and the state are drawn together: a frame never shows a
-// state that its digits contradict.
+// state that its digits contradict, far from the band's edge or on it.
 TEST_F(BalanceWindowTest, DigitsAndStateNeverContradictEachOther) {
     BalanceWindow* view = openUndamped();
     int frames = 0;
     int contradictions = 0;
     QObject::connect(view, &BalanceWindow::frameShown, [&] {
-        QString digits = view->differenceDigits->text();
-        QString state = view->toleranceMark->text();
-        if (!digits.endsWith(QStringLiteral(" kPa"))) {
-            return;
+        std::optional<EdgeFrame> drawn = drawnEdgeFrame(view, 0);
+        if (drawn) {
+            ++frames;
+            contradictions += drawn->within != drawn->digitsWithin;
         }
-        double kPa = std::abs(digits.chopped(4).toDouble());
-        ++frames;
-        contradictions += (state == QString::fromUtf8(WithinToleranceText) && kPa > 0.55) ||
-                          (state == QString::fromUtf8(OutOfToleranceText) && kPa < 0.5);
     });
-    for (int i = 0; i < 10; ++i) {
-        stream(51800, 51500, 160);  // 0.30 kPa
-        stream(52700, 51500, 160);  // 1.20 kPa
+    const int pairs[][2] = {
+        {51800, 52700}, {51990, 52020}, {52000, 52010}};  // 0.30 and 1.20 kPa, ...
+    for (const auto& pair : pairs) {
+        for (int i = 0; i < 5; ++i) {
+            stream(pair[0], 51500, 160);
+            stream(pair[1], 51500, 160);
+        }
     }
     EXPECT_GT(frames, 10);
     EXPECT_EQ(contradictions, 0) << "of " << frames << " frames";
@@ -701,6 +715,37 @@ TEST_F(BalanceWindowTest, SettledMarkInAReplayedSession) {
         EXPECT_LE(*stretch.outAfter, 0.9) << where;
     }
 }
+
+// Ten seconds of the kept session with 300 Pa of noise, the last two on the band's edge, replayed
+// through the view: the digits drawn never contradict the state drawn beside them, and a state on
+// the edge holds half a second (by the clock of the frames, which a busy machine draws late now
+// and then: a fifth of a second less).
+TEST_F(BalanceWindowTest, TheBandsEdgeHoldsStillInAReplayedNoisySession) {
+    sim::Recording recording = sim::readRecording(
+        readFileBytes(std::filesystem::path(QUOVERA_SESSION_DIR) / "session-edge300.txt"));
+    keepBetween(recording, 46, 56);
+    BalanceWindow* view = openByKey();  // damping and settling time at their defaults
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<EdgeFrame> frames;
+    QObject::connect(view, &BalanceWindow::frameShown, [&] {
+        double time =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::optional<EdgeFrame> drawn = drawnEdgeFrame(view, time);
+        if (drawn) {
+            frames.push_back(*drawn);
+        }
+    });
+    std::atomic<bool> ended{false};
+    sim::Replay replay{recording.lines, 1, false, [&ended](uint64_t) { ended = true; }};
+    instrument->startReplay(replay);
+    ASSERT_TRUE(waitFor([&] { return ended.load(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return view->model().readings() == recording.lines.size(); }));
+    EdgeFigures figures = edgeFiguresOf(frames, ToleranceState::FarShare);
+    std::printf("replayed: %s\n", describeEdge(figures).c_str());
+    EXPECT_GT(frames.size(), 100u);
+    EXPECT_EQ(figures.contradictions, 0) << "of " << frames.size() << " frames";
+    EXPECT_GE(figures.shortestNearState, ToleranceState::JudgeSeconds - 0.2);
+}
 #endif
 
 TEST_F(BalanceWindowTest, HoldKeepsTheExtremesUntilReset) {
@@ -718,6 +763,35 @@ TEST_F(BalanceWindowTest, HoldKeepsTheExtremesUntilReset) {
     EXPECT_TRUE(
         waitFor([&] { return view->holdMaximum->text() == QStringLiteral("max 0.10 kPa"); }));
     EXPECT_EQ(view->holdMinimum->text(), QStringLiteral("min 0.10 kPa"));
+}
+
+// Readings that come back after a gap longer than the settling time start the hold afresh, as R
+// does: a replay of another session does not show the extremes of the one before. A shorter gap,
+// with "ŽÁDNÁ DATA" shown meanwhile, keeps it.
+TEST_F(BalanceWindowTest, TheHoldStartsAfreshAfterAGapLongerThanTheSettlingTime) {
+    struct Case {
+        const char* name;
+        double settleSeconds;
+        const char* heldMaximum;
+    } cases[] = {
+        {"a gap shorter than a settling time of 10 s", 10, "max 3.00 kPa"},
+        {"a gap longer than a settling time of 0.5 s", 0.5, "max 0.20 kPa"},
+    };
+    BalanceWindow* view = openUndamped();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->controls->settleTime->setValue(c.settleSeconds);
+        view->controls->resetButton->click();
+        stream(54500, 51500, 300);
+        ASSERT_TRUE(
+            waitFor([&] { return view->holdMaximum->text() == QStringLiteral("max 3.00 kPa"); }));
+        ASSERT_TRUE(waitFor([&] { return view->toleranceMark->text() == "ŽÁDNÁ DATA"; }, 5000));
+        EXPECT_EQ(view->holdMaximum->text(), QStringLiteral("max 3.00 kPa")) << "through no data";
+        stream(51700, 51500, 300);
+        EXPECT_TRUE(showsDigits(view, "0.20 kPa"));
+        EXPECT_EQ(view->holdMaximum->text(), QString::fromUtf8(c.heldMaximum));
+        EXPECT_EQ(view->holdMinimum->text(), QStringLiteral("min 0.20 kPa"));
+    }
 }
 
 // A first reading far off the rest, as intake noise gives one, is not where the damping starts:
