@@ -15,7 +15,7 @@ struct SoundInput {
     double difference = 0;         // L - P, damped as the view shows it, Pa
     double tolerance = 0;          // half the tolerance band, Pa
     bool withinTolerance = false;  // the view's mark "v toleranci"
-    bool settled = false;          // the view's mark "ustáleno"
+    bool settled = false;          // a settling spell: the mark "ustáleno" and its short drop-outs
 };
 
 enum class CueKind {
@@ -56,7 +56,7 @@ SoundCue soundCue(const SoundInput& input);
 // The cue of each frame and the one-off signals, from the change since the frame before.
 struct SoundStep {
     SoundCue cue;
-    bool chime = false;            // the settled mark appeared
+    bool chime = false;            // a settling spell began
     bool readingsStopped = false;  // the low double beep
     bool operator==(const SoundStep&) const = default;
 };
