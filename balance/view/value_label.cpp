@@ -7,18 +7,11 @@
 
 namespace {
 
-class AccessibleValueLabel : public ReadOnlyTextAccessible {
+class AccessibleValueLabel : public WholeTextAccessible {
 public:
-    explicit AccessibleValueLabel(ValueLabel* label) : ReadOnlyTextAccessible(label) {}
+    explicit AccessibleValueLabel(ValueLabel* label) : WholeTextAccessible(label) {}
 
     QString shown() const override { return static_cast<const QLabel*>(widget())->text(); }
-    QRect characterRect(int) const override { return rect(); }
-    int offsetAtPoint(const QPoint&) const override { return 0; }
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return QString();
-    }
 };
 
 QAccessibleInterface* valueLabelInterface(const QString& className, QObject* object) {

@@ -155,7 +155,8 @@ TEST_F(JobPanelTest, EnterCapturesTheReadingShownWhateverHasTheFocusNewestFirst)
     view->bar->setFocus();
     captureByEnter();
     EXPECT_NE(*view->job->jobPath(), finishedPath) << "even when begun in the same second";
-    EXPECT_EQ(readJobFile(workDir.path() / finishedPath), finished) << "the finished job stays as it was";
+    EXPECT_EQ(readJobFile(workDir.path() / finishedPath), finished)
+        << "the finished job stays as it was";
 }
 
 TEST_F(JobPanelTest, ASpinBoxBeingEditedTakesEnterAsItsValueATextFieldItsLetters) {
