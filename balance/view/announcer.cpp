@@ -4,37 +4,55 @@
 
 namespace {
 
-class AccessibleAnnouncer : public QAccessibleWidget {
+class Notice : public QWidget {
+    Q_OBJECT
+
 public:
-    explicit AccessibleAnnouncer(QWidget* widget)
+    Notice(QWidget* window, const QString& text) : QWidget(window) {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+        setAccessibleName(text);
+    }
+};
+
+class AccessibleNotice : public QAccessibleWidget {
+public:
+    explicit AccessibleNotice(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::Notification) {}
 };
 
-QAccessibleInterface* announcerInterface(const QString& className, QObject* object) {
+QAccessibleInterface* noticeInterface(const QString& className, QObject* object) {
     Q_UNUSED(className);
-    if (object->inherits("Announcer")) {
-        return new AccessibleAnnouncer(static_cast<QWidget*>(object));
+    if (object->inherits("Notice")) {
+        return new AccessibleNotice(static_cast<QWidget*>(object));
     }
     return nullptr;
 }
 
 }  // namespace
 
-Announcer::Announcer(QWidget* parent) : QWidget(parent) {
+Announcer::Announcer(QWidget* window) : QObject(window), window_(window) {
     static bool installed = false;
     if (!installed) {
-        QAccessible::installFactory(announcerInterface);
+        QAccessible::installFactory(noticeInterface);
         installed = true;
     }
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(0, 0, 0, 0);
-    hide();
 }
 
 void Announcer::say(const QString& text) {
-    setAccessibleName(text);
-    // Hidden first, so that the same text said twice shows twice.
-    hide();
-    show();
+    auto* notice = new Notice(window_, text);
+    notice->show();
+    notices_.emplace_back(notice);
+    if (notices_.size() > Kept) {
+        delete notices_.front();
+        notices_.pop_front();
+    }
 }
+
+QString Announcer::said() const {
+    return notices_.empty() || notices_.back().isNull() ? QString()
+                                                        : notices_.back()->accessibleName();
+}
+
+#include "announcer.moc"

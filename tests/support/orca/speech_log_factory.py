@@ -2,10 +2,12 @@
 
 Orca takes it as its speech server factory (speechServerFactory "speech_log_factory" in its
 settings, this folder on PYTHONPATH): a test hears what a user of Orca would, without a speech
-synthesizer or speech-dispatcher. The lines go to the file that QUOVERA_ORCA_SPEECH names:
-"speak\t<text>" for an utterance, "key\t<key name>" for a key Orca echoes.
+synthesizer or speech-dispatcher. The lines go to the file that QUOVERA_ORCA_SPEECH names, else
+to Orca's standard output: "speak\t<text>" for an utterance, "key\t<key name>" for a key Orca
+echoes.
 """
 import os
+import sys
 
 from orca import speechserver
 
@@ -19,7 +21,8 @@ class SpeechServer(speechserver.SpeechServer):
 
     def __init__(self):
         super().__init__()
-        self._log = open(os.environ["QUOVERA_ORCA_SPEECH"], "a", encoding="utf-8")
+        named = os.environ.get("QUOVERA_ORCA_SPEECH")
+        self._log = open(named, "a", encoding="utf-8") if named else sys.stdout
 
     def _write(self, kind, text):
         self._log.write(kind + "\t" + _field(text) + "\n")
