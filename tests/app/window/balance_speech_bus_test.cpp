@@ -1,6 +1,6 @@
-// What a screen reader hears of the balance view: the real view on an X display of its own (xcb),
-// with accessibility on, a listener on an AT-SPI bus of the test's own, and Orca itself on that
-// bus where it is installed, its utterances taken from a speech server of the test's own.
+// What a screen reader receives of the balance view: the real view on an X display of its own
+// (xcb), with accessibility on, and a listener on an AT-SPI bus of the test's own. (Orca itself
+// hears the program in balance_speech_orca_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,7 +19,6 @@
 #include "balance/view/balance_window.h"
 #include "balance/view/spoken_state.h"
 #include "tests/support/accessibility_bus.h"
-#include "tests/support/orca_screen_reader.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/window_fixture.h"
 #include "tools/instrument_sim.h"
@@ -27,7 +26,6 @@
 namespace {
 
 AtspiListener* Listener = nullptr;
-OrcaScreenReader* Orca = nullptr;  // null where orca is not installed
 
 constexpr int PatienceMs = 30000;  // a bound against a hang only
 
@@ -58,7 +56,7 @@ std::string stateWords(const std::string& sentence) {
 }
 
 // The balance view opened from the main window, with an instrument on COM2 that sends what the
-// test gives it; every event the listener receives, and every utterance of Orca, is kept.
+// test gives it; every event the listener receives is kept.
 class SpeechOfTheView : public ::testing::Test, public WindowFixture {
 protected:
     SpeechOfTheView() {
@@ -87,13 +85,6 @@ protected:
         while (std::optional<AtspiEvent> event = Listener->next(std::chrono::milliseconds(0))) {
             events.push_back(*event);
         }
-        while (Orca != nullptr) {
-            std::optional<std::string> line = Orca->next(std::chrono::milliseconds(0));
-            if (!line) {
-                break;
-            }
-            spoken.push_back(*line);
-        }
     }
 
     // Streams a reading at about 50 a second, the event loop running, until an event matches.
@@ -117,17 +108,6 @@ protected:
                 take();
                 return std::any_of(events.begin() + static_cast<std::ptrdiff_t>(from), events.end(),
                                    wanted);
-            },
-            PatienceMs);
-    }
-
-    bool orcaSaid(const std::string& part) {
-        return waitFor(
-            [&] {
-                take();
-                return std::any_of(spoken.begin(), spoken.end(), [&](const std::string& line) {
-                    return line.find(part) != std::string::npos;
-                });
             },
             PatienceMs);
     }
@@ -200,7 +180,6 @@ protected:
     std::unique_ptr<sim::InstrumentSim> instrument;
     BalanceWindow* view = nullptr;
     std::vector<AtspiEvent> events;
-    std::vector<std::string> spoken;
     std::size_t outSaidAt = 0;
     std::size_t backWithinAt = 0;
     std::ptrdiff_t barRefocused = 0;
@@ -244,28 +223,9 @@ TEST_F(SpeechOfTheView, TheBusCarriesTheStateTheKeysAndTheChoices) {
     EXPECT_EQ(combo->description, "30 s");
 }
 
-// Orca itself: it reads the bar with the state, says each change of state and what each key did,
-// and reads a list's choice and its new one.
-TEST_F(SpeechOfTheView, OrcaSaysTheStateTheKeysAndTheChoices) {
-    if (Orca == nullptr) {
-        GTEST_SKIP() << "orca is not installed: run scripts/setup";
-    }
-    playSession();
-    if (HasFatalFailure()) {
-        return;
-    }
-    for (std::string said :
-         {std::string("sloupec vyvážení"), std::string(WithinToleranceText) + ", ",
-          std::string(OutOfToleranceText) + ", 1.50 kPa, výš L", std::string(ResetDoneText),
-          std::string(PausedSaidText), std::string(ResumedText), std::string(FullScreenText),
-          std::string("graf combo box"), std::string("30 s"), std::string("60 s")}) {
-        EXPECT_TRUE(orcaSaid(said)) << said << "\n" << joined(spoken);
-    }
-}
-
 }  // namespace
 
-// The display, the buses, the listener and Orca come first: the toolkit connects to the AT-SPI
+// The display, the buses and the listener come first: the toolkit connects to the AT-SPI
 // bus when the application starts, and sends only the events that a listener has asked for.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -279,11 +239,6 @@ int main(int argc, char** argv) {
                                {"object:state-changed:showing",
                                 "focus:", "object:property-change:accessible-description"});
         Listener = &listener;
-        std::unique_ptr<OrcaScreenReader> orca;
-        if (OrcaScreenReader::installed()) {
-            orca = std::make_unique<OrcaScreenReader>(bus, display.name());
-            Orca = orca.get();
-        }
         setenv("DISPLAY", display.name().c_str(), 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", bus.sessionAddress().c_str(), 1);
         setenv("XDG_RUNTIME_DIR", bus.runtimeDirectory().c_str(), 1);
