@@ -50,9 +50,4 @@ void Announcer::say(const QString& text) {
     }
 }
 
-QString Announcer::said() const {
-    return notices_.empty() || notices_.back().isNull() ? QString()
-                                                        : notices_.back()->accessibleName();
-}
-
 #include "announcer.moc"

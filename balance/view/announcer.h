@@ -16,8 +16,6 @@ public:
     // The notifications are parts of the window.
     explicit Announcer(QWidget* window);
     void say(const QString& text);
-    // The text said last.
-    QString said() const;
 
 private:
     // The latest notifications; older ones are deleted.

@@ -325,11 +325,11 @@ void BalanceWindow::reset() {
 
 // Paused, the view shows what it showed, as paused; going on, it draws everything anew.
 void BalanceWindow::togglePaused(bool paused) {
+    acknowledge(paused ? PausedSaidText : ResumedText);  // before the state that goes on is said
     shown_.paused = paused;
     showTexts();
     policy_.drawAll();
     drawingChanged();
-    acknowledge(paused ? PausedSaidText : ResumedText);
 }
 
 // The sound follows the frame that the view draws. Nothing sounds while the view is not drawn,

@@ -6,11 +6,13 @@
 
 namespace {
 
-std::string sideText(double difference, const SpokenWords& spoken) {
-    if (difference > 0) {
+// A difference shown as zero in the unit is balanced, as its digits say.
+std::string sideText(double difference, PressureUnit unit, const SpokenWords& spoken) {
+    double shown = std::round(fromPascals(difference, unit) * std::pow(10.0, unitDecimals(unit)));
+    if (shown > 0) {
         return spoken.leftHigher;  // L - P > 0: the left side's pressure is higher
     }
-    return difference < 0 ? spoken.rightHigher : spoken.balanced;
+    return shown < 0 ? spoken.rightHigher : spoken.balanced;
 }
 
 }  // namespace
@@ -33,7 +35,7 @@ std::string spokenState(const ShownFrame& frame, PressureUnit unit, const Balanc
     }
     if (frame.values.hasReading()) {
         sentence += ", " + pressureText(std::abs(frame.values.difference), unit) + ", " +
-                    sideText(frame.values.difference, spoken);
+                    sideText(frame.values.difference, unit, spoken);
     }
     return sentence;
 }
