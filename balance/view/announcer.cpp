@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 
+#include "common/ui/accessible_factory.h"
+
 namespace {
 
 class Notice : public QWidget {
@@ -22,22 +24,10 @@ public:
         : QAccessibleWidget(widget, QAccessible::Notification) {}
 };
 
-QAccessibleInterface* noticeInterface(const QString& className, QObject* object) {
-    Q_UNUSED(className);
-    if (object->inherits("Notice")) {
-        return new AccessibleNotice(static_cast<QWidget*>(object));
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 Announcer::Announcer(QWidget* window) : QObject(window), window_(window) {
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(noticeInterface);
-        installed = true;
-    }
+    installAccessibleInterface<Notice, AccessibleNotice>();
 }
 
 void Announcer::say(const QString& text) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "balance/model/units.h"
+#include "common/ui/accessible_factory.h"
 #include "common/ui/read_only_text_accessible.h"
 
 namespace {
@@ -21,14 +22,6 @@ public:
     QString shown() const override { return static_cast<const BalanceBar*>(widget())->liveState(); }
 };
 
-QAccessibleInterface* barInterface(const QString& className, QObject* object) {
-    Q_UNUSED(className);
-    if (object->inherits("BalanceBar")) {
-        return new AccessibleBar(static_cast<BalanceBar*>(object));
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 // Blue and vermilion (Okabe and Ito's palette): told apart with every kind of colour vision.
@@ -40,11 +33,7 @@ BalanceBar::BalanceBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);  // the backdrop covers every pixel
     setMinimumHeight(48);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(barInterface);
-        installed = true;
-    }
+    installAccessibleInterface<BalanceBar, AccessibleBar>();
     setAccessibleName(tr("sloupec vyvážení"));
     setAccessibleDescription(tr("L vlevo, P vpravo, nula uprostřed"));
 }

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "common/ui/accessible_factory.h"
 #include "common/ui/read_only_text_accessible.h"
 
 namespace {
@@ -14,22 +15,10 @@ public:
     QString shown() const override { return static_cast<const QLabel*>(widget())->text(); }
 };
 
-QAccessibleInterface* valueLabelInterface(const QString& className, QObject* object) {
-    Q_UNUSED(className);
-    if (object->inherits("ValueLabel")) {
-        return new AccessibleValueLabel(static_cast<ValueLabel*>(object));
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void installValueLabelAccessibility() {
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(valueLabelInterface);
-        installed = true;
-    }
+    installAccessibleInterface<ValueLabel, AccessibleValueLabel>();
 }
 
 ValueLabel::ValueLabel(const QString& name, QWidget* parent) : QLabel(parent) {

@@ -26,7 +26,8 @@ OrcaScreenReader::OrcaScreenReader(const AccessibilityBus& bus, const std::strin
     const std::string home = home_.path().string();
     // Debian's own Python, for which Orca and pyatspi are installed; GSettings in memory, so that
     // nothing is written to a settings database.
-    std::vector<std::string> argv{"/usr/bin/python3", Orca, "--replace", "-u", prefs.string()};
+    std::vector<std::string> argv{"/usr/bin/python3", QUOVERA_ORCA_SUPPORT "/run_orca.py", "-u",
+                                  prefs.string()};
     if (const char* debugFile = std::getenv("QUOVERA_ORCA_DEBUG_FILE")) {
         argv.push_back(std::string("--debug-file=") + debugFile);  // Orca's own log, to look into
     }

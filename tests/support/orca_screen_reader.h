@@ -2,7 +2,7 @@
 // The Orca screen reader on a test's own accessibility bus, as a user of it runs it, with a
 // speech server of the test's own (tests/support/orca/speech_log_factory.py) that speaks nothing
 // and hands over each utterance: what the user would hear. Its settings, home and runtime
-// folders are the test's own.
+// folders are the test's own, and it leaves any other Orca alone (tests/support/orca/run_orca.py).
 #include <chrono>
 #include <memory>
 #include <optional>
