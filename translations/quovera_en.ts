@@ -402,6 +402,50 @@
         <source>R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk  Enter odečet  PgDn/PgUp krok</source>
         <translation>R reset  Space pause  F11 full screen  Z sound  Enter capture  PgDn/PgUp step</translation>
     </message>
+    <message>
+        <source>výš L</source>
+        <translation>L higher</translation>
+    </message>
+    <message>
+        <source>výš P</source>
+        <translation>R higher</translation>
+    </message>
+    <message>
+        <source>vyrovnáno</source>
+        <translation>balanced</translation>
+    </message>
+    <message>
+        <source>vynulováno</source>
+        <translation>reset done</translation>
+    </message>
+    <message>
+        <source>pozastaveno</source>
+        <translation>paused</translation>
+    </message>
+    <message>
+        <source>pokračuje</source>
+        <translation>going on</translation>
+    </message>
+    <message>
+        <source>zvuk zapnut</source>
+        <translation>sound on</translation>
+    </message>
+    <message>
+        <source>zvuk vypnut</source>
+        <translation>sound off</translation>
+    </message>
+    <message>
+        <source>zvuk nelze zapnout</source>
+        <translation>sound cannot be turned on</translation>
+    </message>
+    <message>
+        <source>celá obrazovka</source>
+        <translation>full screen</translation>
+    </message>
+    <message>
+        <source>okno</source>
+        <translation>window</translation>
+    </message>
 </context>
 <context>
     <name>BalanceWindow</name>

@@ -29,10 +29,14 @@ QString unitSuffix(PressureUnit unit) {
     return QStringLiteral(" ") + qText(unitName(unit));
 }
 
+// The caption names its control. A list's own name stays its current choice (Qt's on Linux), and
+// the caption names it by the label relation; see describeChoices.
 QLabel* caption(const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
-    buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    if (qobject_cast<QComboBox*>(buddy) == nullptr) {
+        buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    }
     return label;
 }
 
@@ -168,6 +172,15 @@ void ControlStrip::showSettings(const BalanceSettings& settings) {
     settleTime->setValue(settings.settleSeconds);
     rpmCurve->setChecked(settings.showRpm);
     showToleranceControl();
+    describeChoices();
+}
+
+// A screen reader reads a list by its caption and role only: its choice is given as its
+// description too, which is read after them.
+void ControlStrip::describeChoices() {
+    for (QComboBox* box : {span, unit}) {
+        box->setAccessibleDescription(box->currentText());
+    }
 }
 
 // The tolerance in the chosen unit, in steps of about 50 Pa.
@@ -185,6 +198,7 @@ void ControlStrip::showToleranceControl() {
 }
 
 void ControlStrip::chooseSettings() {
+    describeChoices();
     BalanceSettings chosen = shown_;
     chosen.dampingSeconds = damping->value();
     chosen.spanSeconds = span->currentData().toInt();

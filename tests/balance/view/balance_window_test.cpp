@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -933,10 +934,14 @@ TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
         QString before = controlState(control);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
         EXPECT_FALSE(view->model().frame().holdMaximum.has_value()) << "R resets the hold";
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        EXPECT_TRUE(view->paused());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        EXPECT_FALSE(view->paused());
+        bool takesSpace = qobject_cast<QAbstractButton*>(control) != nullptr ||
+                          qobject_cast<QComboBox*>(control) != nullptr;
+        if (!takesSpace) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            EXPECT_TRUE(view->paused());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            EXPECT_FALSE(view->paused());
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
         EXPECT_TRUE(view->isFullScreen());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -954,6 +959,66 @@ TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
     QTest::keyClick(view->controls->settleTime, Qt::Key_Escape);
     EXPECT_FALSE(view->isVisible()) << "in a window Esc closes the view";
     EXPECT_EQ(openedBalanceWindow(), nullptr);
+}
+
+// Space presses a focused button, ticks a focused check box and opens a focused list; from
+// anything else (the bar, a spin box, the slider) it pauses the view. Tab and Shift+Tab reach
+// every control in a cycle that comes back to the bar.
+TEST_F(BalanceWindowTest, SpaceActsOnAFocusedButtonAndTabCyclesThroughTheBar) {
+    BalanceWindow* view = openUndamped();
+    ASSERT_TRUE(activate(view));
+    ControlStrip* strip = view->controls;
+    stream(52000, 51500, 100);
+    struct Case {
+        QWidget* control;
+        std::function<bool()> acted;  // what Space on the control did
+        bool pauses;
+    } cases[] = {
+        {strip->resetButton, [&] { return !view->model().frame().holdMaximum; }, false},
+        {strip->rpmCurve, [&] { return strip->rpmCurve->isChecked(); }, false},
+        {strip->span, [&] { return strip->span->view()->isVisible(); }, false},
+        {strip->pauseButton, [&] { return view->paused(); }, true},
+        {view->bar, [&] { return view->paused(); }, true},
+        {strip->tolerance, [&] { return view->paused(); }, true},
+        {strip->volume, [&] { return view->paused(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control->metaObject()->className());
+        ASSERT_TRUE(activate(view));  // again after a list's popup
+        c.control->setFocus();
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == c.control; }));
+        stream(52000, 51500, 100);
+        ASSERT_TRUE(view->model().frame().holdMaximum.has_value());
+        QTest::keyClick(c.control, Qt::Key_Space);
+        EXPECT_TRUE(waitFor(c.acted));
+        EXPECT_EQ(view->paused(), c.pauses);
+        if (auto* list = qobject_cast<QComboBox*>(c.control)) {
+            list->hidePopup();
+        }
+        if (view->paused()) {
+            strip->pauseButton->toggle();
+        }
+    }
+    std::vector<QWidget*> reached;
+    view->bar->setFocus();
+    for (int presses = 0; presses < 40; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+        if (reached.back() == view->bar) {
+            break;
+        }
+    }
+    ASSERT_EQ(reached.back(), view->bar) << "Tab comes back to the bar";
+    for (QWidget* control : viewInputs(view)) {
+        if (control->isEnabled()) {
+            EXPECT_NE(std::find(reached.begin(), reached.end(), control), reached.end())
+                << control->metaObject()->className();
+        }
+    }
+    QTest::keyClick(view->bar, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), reached[reached.size() - 2]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->bar) << "Shift+Tab and Tab come back to the bar";
 }
 
 TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnounced) {
