@@ -49,12 +49,6 @@ set(not_under_wine
     ProgramProcess.SpeaksTheDesktopsFirstLanguageOrTheOneAskedFor
     # Fonts chosen through fontconfig, Linux's.
     CaptionFonts.EveryCaptionFitsTheRoomTheLayoutGivesIt
-    # The view's parts overflow its least size under wine, whose offscreen platform has the
-    # Liberation fonts alone: an open question for Windows (docs/windows.md).
-    BalanceWindowTest.DigitsAFifthOfTheHeightAndNothingCutAtEverySize
-    BalanceWindowTest.TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize
-    BalanceWindowTest.InEnglishTooTheCauseOfNoDataFitsBesideTheState
-    FontFitting.TheWidestTextFillsTheWidthButNeverExceedsIt
     # The job and its report are not yet tried under wine: their tests read the PDF back with
     # poppler's tools, which are Linux programs (docs/windows.md).
     JobPanelTest.*

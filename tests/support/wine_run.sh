@@ -10,7 +10,7 @@
 #   tests/support/sim_host.cpp), whose address the test finds in QUOVERA_SIM_HOST;
 # - with its DLLs found through WINEPATH (the folders in QUOVERA_WINE_DLL_PATH), the QT_*
 #   variables handed on (wine passes them to Windows programs only as WINEQT_*), Qt's messages on
-#   stderr, and the Liberation fonts for the offscreen platform.
+#   stderr, and the prefix's sans faces for the offscreen platform.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 slots=${QUOVERA_WINE_SLOTS:?}
@@ -39,7 +39,7 @@ if [ -z "$slot" ]; then
     flock 8
 fi
 export WINEPREFIX="$slots/slot-$slot"
-if [ ! -e "$WINEPREFIX/.quovera-ready" ]; then
+if ! cmp -s "$template/.quovera-ready" "$WINEPREFIX/.quovera-ready"; then
     rm -rf "$WINEPREFIX"
     cp -al "$template" "$WINEPREFIX"
     # wine rewrites these in place: each slot needs its own.
@@ -73,5 +73,6 @@ export WINEPATH="$winepath"
 while IFS='=' read -r name value; do
     export "WINE$name=$value"
 done < <(env | grep '^QT_' || true)
-export WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\liberation'
+fonts="$WINEPREFIX/offscreen-fonts"
+export WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR="Z:${fonts//\//\\}"
 wine "$@"
