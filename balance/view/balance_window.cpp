@@ -64,11 +64,20 @@ bool keptByControl(QObject* control, int key) {
 }  // namespace
 
 BalanceWindow::BalanceWindow(QWidget* owner)
-    : QWidget(owner, Qt::Window),
+    : QWidget(nullptr, Qt::Window),
       model_(loadBalanceSettings()),
       opened_(Clock::now()),
       words_(translatedWords()) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Not the owner's child, which would stay above it (as a window owned by it on Windows, as a
+    // transient one on X11) and cover its buttons; deleted with it all the same.
+    if (owner != nullptr) {
+        connect(owner, &QObject::destroyed,
+                [view = QPointer<BalanceWindow>(this)] { delete view; });
+    }
+    // The program's own number style in every field and on the graph's axes, as in the digits
+    // and the record file, whatever the regional settings; its texts stay in their language.
+    setLocale(QLocale::c());
     setWindowTitle(tr(BalanceWindowTitle));
     createDisplay();
     graph = new BalanceGraph(this);
@@ -321,7 +330,7 @@ void BalanceWindow::togglePaused(bool paused) {
 void BalanceWindow::updateSound(const BalanceFrame& values) {
     bool audible = drawing() && values.reading != ReadingState::Starting;
     sound_.update({audible, values.hasReading(), values.difference, values.tolerance,
-                   values.withinTolerance, values.settled});
+                   values.withinTolerance, values.settledSpell});
 }
 
 void BalanceWindow::toggleFullScreen() {
@@ -446,6 +455,7 @@ void BalanceWindow::updateTimer() {
 // One frame, as the policy plans it from the model as it is now.
 void BalanceWindow::drawFrame() {
     double now = secondsNow();
+    model_.tick(now);
     ShownFrame frame{model_.frame(), paused()};
     DrawPlan plan = policy_.plan(now, model_.readings(), frame.look());
     if (!plan.bar) {

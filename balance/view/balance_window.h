@@ -36,7 +36,7 @@ public:
     // width is the one the digits of that height need, or the controls.
     static constexpr int LeastHeight = 620;
 
-    // A window of its own, closed with the owner.
+    // A window of its own beside the owner, which can be put behind it; deleted with the owner.
     explicit BalanceWindow(QWidget* owner);
     ~BalanceWindow() override;
 

@@ -13,6 +13,18 @@
 
 namespace {
 
+// A spin box for a decimal value that takes a typed comma as the decimal point: the view shows
+// a full stop, and a Czech keyboard's number pad types a comma.
+class DecimalBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QValidator::State validate(QString& text, int& position) const override {
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QDoubleSpinBox::validate(text, position);
+    }
+};
+
 QString unitSuffix(PressureUnit unit) {
     return QStringLiteral(" ") + qText(unitName(unit));
 }
@@ -62,7 +74,7 @@ ControlStrip::ControlStrip(QWidget* parent, BalanceSound& sound) : QWidget(paren
 }
 
 void ControlStrip::createSettingControls() {
-    damping = new QDoubleSpinBox(this);
+    damping = new DecimalBox(this);
     damping->setRange(0, MostDampingSeconds);
     damping->setSingleStep(0.1);
     damping->setDecimals(1);
@@ -76,8 +88,8 @@ void ControlStrip::createSettingControls() {
     for (PressureUnit choice : PressureUnits) {
         unit->addItem(qText(unitChoiceName(choice)), static_cast<int>(choice));
     }
-    tolerance = new QDoubleSpinBox(this);
-    settleTime = new QDoubleSpinBox(this);
+    tolerance = new DecimalBox(this);
+    settleTime = new DecimalBox(this);
     settleTime->setRange(LeastSettleSeconds, MostSettleSeconds);
     settleTime->setSingleStep(0.5);
     settleTime->setDecimals(1);
@@ -99,9 +111,12 @@ void ControlStrip::createButtons() {
 
 void ControlStrip::createSoundControls() {
     soundBox = new QCheckBox(tr("&zvuk"), this);
-    soundBox->setToolTip(
-        tr("Pípání mimo toleranci, výška podle vyšší strany, rychlost podle rozdílu; v toleranci "
-           "stálý tón (Z)"));
+    soundBox->setToolTip(tr(
+        "Mimo toleranci pípání: nízké (600 Hz), je-li výš L, vysoké (1000 Hz), je-li výš P, "
+        "tím rychlejší, čím blíž je tolerance. V toleranci tichý tón 440 Hz. Ve stereu zní pípání "
+        "i tón ze strany, která je výš (L vlevo, P vpravo); tón v toleranci kolísá tím hlouběji a "
+        "rychleji, čím dál je rozdíl od nuly; v nule zní stále, uprostřed. Dvojtón: ustáleno; "
+        "dvě hluboká pípnutí: data přestala chodit (Z)"));
     volume = new QSlider(Qt::Horizontal, this);
     volume->setRange(0, 100);
     volume->setPageStep(10);
