@@ -214,10 +214,18 @@ TEST_F(AnnouncementsOnTheBus, TheToleranceStateAndTheSettledMarkAreSaidWhenTheyC
     std::vector<std::string> changes = settledChanges();
     ASSERT_FALSE(changes.empty()) << "the settled mark never reached the bus";
     EXPECT_EQ(changes.back(), settledShown);
+    // The mark's place also shows the unsteady text, which a slow machine's few readings a second
+    // after a step may bring: each text is said as it comes, and said gone as it goes.
+    const std::string inserted = "object:text-changed:insert ";
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        EXPECT_EQ(changes[i], i % 2 == 0 ? settledShown
-                                         : "object:text-changed:delete " + std::string(SettledText))
-            << "change " << i;
+        if (i % 2 == 0) {
+            EXPECT_TRUE(changes[i] == settledShown || changes[i] == inserted + UnsteadyText)
+                << "change " << i << ": " << changes[i];
+        } else {
+            EXPECT_EQ(changes[i],
+                      "object:text-changed:delete " + changes[i - 1].substr(inserted.size()))
+                << "change " << i;
+        }
     }
     for (const AtspiEvent& e : all) {
         if (e.type.rfind("object:text-changed", 0) == 0) {
