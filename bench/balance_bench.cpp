@@ -28,20 +28,6 @@ constexpr auto Settle = 1000ms;
 constexpr uint64_t MemorySampleEvery = 100'000;
 constexpr auto MemoryLimit = 600s;
 
-BalanceWindow& openView(TForm1& form) {
-    openBalanceView(form);
-    BalanceWindow* view = openedBalanceWindow();
-    if (view == nullptr || !view->isVisible()) {
-        throw std::runtime_error("the balance view did not open");
-    }
-    return *view;
-}
-
-void closeView() {
-    openedBalanceWindow()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 constexpr int CostRounds = 3;
 
 struct Cost {
@@ -179,6 +165,20 @@ void memory(uint64_t sentences) {
 }
 
 }  // namespace
+
+BalanceWindow& openView(TForm1& form) {
+    openBalanceView(form);
+    BalanceWindow* view = openedBalanceWindow();
+    if (view == nullptr || !view->isVisible()) {
+        throw std::runtime_error("the balance view did not open");
+    }
+    return *view;
+}
+
+void closeView() {
+    openedBalanceWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void balanceView(double seconds, uint64_t sentences) {
     {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/balance_bench.h"
+#include "bench/count_gate.h"
 #include "bench/harness.h"
 #include "bench/record_line_cost.h"
 #include "bench/sound_cost.h"
@@ -458,15 +459,16 @@ struct Arguments {
     bool hideReadouts = false;
 };
 
-constexpr std::array<std::string_view, 11> Measurements = {
+constexpr std::array<std::string_view, 12> Measurements = {
     "throughput", "cost",     "latency", "idle",    "memory", "record-line",
-    "peer",       "painting", "all",     "balance", "sound"};
+    "peer",       "painting", "all",     "balance", "sound",  "gate"};
 
 constexpr std::string_view Usage =
     "usage: quovera-bench MEASUREMENT [--seconds S] [--sentences N] [--hide-readouts]\n"
     "  MEASUREMENT       throughput, cost, latency, idle, memory, record-line, peer, painting,\n"
-    "                    all (each of these), balance or sound\n"
-    "  --seconds S       the span of each measurement (default 10; latency and sound 20)\n"
+    "                    all (each of these), balance, sound or gate (counts against budgets)\n"
+    "  --seconds S       the span of each measurement (default 10; latency and sound 20; gate\n"
+    "                    each of its two spans, 20)\n"
     "  --sentences N     how many sentences memory records (default 1000000)\n"
     "  --hide-readouts   hide the six read-outs: their texts change, nothing is painted\n"
     "peer runs the baseline program PEER_QT (default: the one built with the benchmark).\n";
@@ -495,7 +497,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     return parsed;
 }
 
-void run(const Arguments& arguments) {
+// The process's exit code: the gate's verdict, or 0.
+int run(const Arguments& arguments) {
     HideReadouts = arguments.hideReadouts;
     auto wanted = [&](std::string_view name) {
         return arguments.measurement == name || arguments.measurement == "all";
@@ -530,6 +533,10 @@ void run(const Arguments& arguments) {
     if (arguments.measurement == "sound") {
         soundCost(arguments.seconds.value_or(20));
     }
+    if (arguments.measurement == "gate") {
+        return countGate(arguments.seconds.value_or(20));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -554,10 +561,9 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bench::TimedApplication application(argc, argv);
     try {
-        bench::run(*arguments);
+        return bench::run(*arguments);
     } catch (const std::exception& error) {
         std::cerr << "quovera-bench: " << error.what() << "\n";
         return 1;
     }
-    return 0;
 }
