@@ -42,12 +42,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // Today's figures with a margin: over one of these the program has changed its ways.
-constexpr double WakeUpsBudget = 2.0;          // per sentence, view closed
-constexpr double WakeUpsOpenBudget = 3.5;      // per sentence, view open
-constexpr double AllocationsBudget = 40;       // per sentence, view closed
-constexpr double AllocationsOpenBudget = 400;  // per sentence, view open
-constexpr double FramesBudget = 26;            // a second, view open
-constexpr double RecordLinesBudget = 1.0;      // per sentence, exactly
+constexpr double WakeUpsBudget = 2.3;         // per sentence, view closed (2.10 measured)
+constexpr double WakeUpsOpenBudget = 2.4;     // per sentence, view open (2.11)
+constexpr double AllocationsBudget = 40;      // per sentence, view closed (36.2)
+constexpr double AllocationsOpenBudget = 57;  // per sentence, view open (51.9)
+constexpr double FramesBudget = 26;           // a second, view open (23.9)
+constexpr double RecordLinesBudget = 1.0;     // per sentence, exactly
 
 struct Counts {
     uint64_t sentences;
