@@ -1,5 +1,5 @@
 #pragma once
-// The live read-outs: what the UI thread does with the newest sentence the worker leaves it.
+// The live read-outs: what the UI thread does with each sentence the worker leaves it.
 #include <array>
 #include <chrono>
 #include <string>
