@@ -26,8 +26,9 @@ constexpr int32_t RecommendedWindowField = 330;
 // Longer record paths are refused, as Windows refuses them.
 constexpr qsizetype MaxRecordPathLength = 259;
 
-// RecordFile as the receive worker writes to it.
-LiveRecording Recording;
+// RecordFile as the receive worker writes to it. Never destroyed: a worker may still run while
+// the process ends.
+LiveRecording& Recording = *new LiveRecording;
 bool StartInProgress = false;
 bool StartCancelled = false;
 
