@@ -18,7 +18,8 @@ std::atomic<uint64_t> Allocations{0};
 
 }  // namespace
 
-// Every heap allocation of the process is counted; the others (aligned, nothrow) end here too.
+// Every heap allocation by new is counted: the array and nothrow forms end here too (the
+// over-aligned ones do not; Qt's containers call malloc itself).
 void* operator new(std::size_t size) {
     ++Allocations;
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {

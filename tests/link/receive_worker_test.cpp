@@ -128,16 +128,17 @@ TEST_F(ReceiveWorkerTest, TheWorkerRecordsWithoutWaitingAndABurstWakesTheUiThrea
     std::atomic<int> wakes{0};
     handOver.setWake([&wakes] { ++wakes; });
     Tvlakno_com worker(link, handOver, calls, "COM4");
-    instrument.sim->sendRaw(Good + "\r\n" + Second + "\r\n" + Third + "\r\n");
-    // Nobody runs the handed-over calls meanwhile: the worker goes on all the same.
-    ASSERT_TRUE(waitUntil([this] { return recordLines == 3; }));
-    EXPECT_EQ(recordedLeft, 3000);
+    instrument.sim->sendRaw(Good + "\r\n" + Second + "\r\n" + Third + "\r\n" + Good + "\r\n");
+    // Nobody runs the handed-over calls meanwhile: the worker goes on all the same. Once it
+    // writes the fourth line, the first three wait to be shown.
+    ASSERT_TRUE(waitUntil([this] { return recordLines == 4; }));
     EXPECT_TRUE(decoded.empty());
-    handOver.runPending();
-    EXPECT_EQ(decoded, (std::vector<std::string>{Good, Second, Third})) << "all, in one wake";
     EXPECT_EQ(wakes, 1);
+    handOver.runPending();
+    ASSERT_GE(decoded.size(), 3u) << "all that wait, in one wake";
     worker.stop();
-    EXPECT_EQ(decoded.size(), 3u);
+    EXPECT_EQ(decoded, (std::vector<std::string>{Good, Second, Third, Good}));
+    EXPECT_EQ(recordedLeft, 1000);
 }
 
 TEST_F(ReceiveWorkerTest, ABadFieldDropsTheSentenceWholeAndReceptionGoesOn) {
