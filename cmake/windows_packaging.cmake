@@ -11,7 +11,7 @@ endif()
 set(windows_packaging ${PROJECT_SOURCE_DIR}/packaging/windows)
 target_sources(quovera PRIVATE ${windows_packaging}/quovera.rc)
 add_executable(quovera-home WIN32 ${windows_packaging}/quovera_home.cpp ${windows_packaging}/quovera.rc)
-target_link_libraries(quovera-home PRIVATE shell32 shlwapi ole32)
+target_link_libraries(quovera-home PRIVATE quovera_app_core shell32 shlwapi ole32)
 
 install(TARGETS quovera quovera-home RUNTIME DESTINATION .)
 set(plugins

@@ -1,22 +1,8 @@
 #include "link/com_names.h"
 
-#include <charconv>
 #include <cstdlib>
 
 namespace fs = std::filesystem;
-
-std::optional<int> comNumber(std::string_view portName) {
-    if (!portName.starts_with("COM") || portName.size() < 4 || portName[3] == '0') {
-        return std::nullopt;
-    }
-    std::string_view digits = portName.substr(3);
-    int n = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (error != std::errc() || end != digits.data() + digits.size() || n < 1) {
-        return std::nullopt;
-    }
-    return n;
-}
 
 std::optional<std::string> defaultComDevice(int n) {
     if (n >= 1 && n <= 4) {
@@ -62,4 +48,13 @@ std::optional<std::string> resolveComName(std::string_view portName) {
         return entry.string();
     }
     return defaultComDevice(*n);
+}
+
+std::vector<std::string> systemPortNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(comPortsDirectory(), error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
 }

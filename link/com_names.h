@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The number n of "COMn" (n >= 1, no leading zero), or nothing for any other text.
-std::optional<int> comNumber(std::string_view portName);
+#include "link/port_names.h"
+
 // The default device of COMn, or nothing when the table has none.
 std::optional<std::string> defaultComDevice(int n);
 // $XDG_CONFIG_HOME/quovera/ports, or ~/.config/quovera/ports.

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 
-// Milliseconds since an arbitrary fixed point (on Windows the system start), modulo 2^32:
-// GetTickCount on Windows, CLOCK_MONOTONIC elsewhere.
+// Milliseconds since an arbitrary fixed point (on Windows the system start), modulo 2^32, to the
+// millisecond: timeGetTime with a timer period of 1 ms on Windows, CLOCK_MONOTONIC elsewhere.
 uint32_t TickCount();
 
 using TickSource = std::function<uint32_t()>;

@@ -908,6 +908,14 @@ handed on to Qt. More in quovera(1).
         <source>chyba - zastaraly zamek portu nelze odstranit (%1)</source>
         <translation>error - the stale lock of the port cannot be removed (%1)</translation>
     </message>
+    <message>
+        <source>   cesta ke GNU plot: %1 - lze ji zmenit na 2. radku QVconfig.txt</source>
+        <translation>   path of GNU plot: %1 - it can be changed on line 2 of QVconfig.txt</translation>
+    </message>
+    <message>
+        <source>do slozky %1 nelze zapisovat, program pracuje ve slozce %2</source>
+        <translation>the folder %1 cannot be written, the program works in the folder %2</translation>
+    </message>
 </context>
 <context>
     <name>Plot</name>

@@ -9,6 +9,7 @@ const std::vector<std::string_view>& logTexts() {
         QUOVERA_TRANSLATABLE("Log", "chyba: konfig. soubor nenalezen, nebo nepouzitelny"),
         QUOVERA_TRANSLATABLE("Log", "       port nastaven na %1"),
         QUOVERA_TRANSLATABLE("Log", "       cesta k GNUplot nastavena na %1"),
+        QUOVERA_TRANSLATABLE("Log", "do slozky %1 nelze zapisovat, program pracuje ve slozce %2"),
         // the connection with the instrument
         QUOVERA_TRANSLATABLE("Log", "chyba - k portu %1 nejsou prava (skupina %2)"),
         QUOVERA_TRANSLATABLE("Log", "chyba - port drzi jiny program (%1, proces %2)"),
@@ -40,6 +41,8 @@ const std::vector<std::string_view>& logTexts() {
                              "chyba - jmeno souboru obsahuje znaky, ktere GNU plot neprijme"),
         QUOVERA_TRANSLATABLE("Log", "chyba - nelze spustit GNU plot"),
         QUOVERA_TRANSLATABLE("Log", "   ShellExecute error cislo %1"),
+        QUOVERA_TRANSLATABLE("Log",
+                             "   cesta ke GNU plot: %1 - lze ji zmenit na 2. radku QVconfig.txt"),
     };
     return texts;
 }

@@ -1,9 +1,12 @@
 #include "app/core/settings_text.h"
 
+#include <charconv>
+
 namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
-constexpr std::string_view TwoDigitPortName = "COM10";
+constexpr std::string_view PortPrefix = "COM";
+constexpr int HighestPortNumber = 256;
 
 struct Line {
     std::string_view text;
@@ -22,15 +25,18 @@ Line firstLine(std::string_view bytes) {
     return {bytes.substr(0, textEnd), rest};
 }
 
-bool isUsablePortLine(std::string_view text) {
-    return text.size() >= 4 && text.starts_with("COM") && text[3] >= '1' && text[3] <= '9';
-}
-
-std::string portNameOf(std::string_view text) {
-    if (text == TwoDigitPortName) {
-        return std::string(text);
+// "COM" and the number that follows it, or nothing when line 1 names no port.
+std::optional<std::string> portNameOf(std::string_view text) {
+    if (!text.starts_with(PortPrefix)) {
+        return std::nullopt;
     }
-    return std::string(text.substr(0, 4));
+    std::string_view digits = text.substr(PortPrefix.size());
+    int number = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || digits.front() == '0' || number < 1 || number > HighestPortNumber) {
+        return std::nullopt;
+    }
+    return std::string(PortPrefix) + std::string(digits.data(), end);
 }
 
 }  // namespace
@@ -49,11 +55,12 @@ std::array<std::string, 3> defaultSettingsMessages() {
 
 std::optional<Settings> parseSettings(std::string_view fileBytes) {
     Line port = firstLine(fileBytes);
-    if (!isUsablePortLine(port.text)) {
+    std::optional<std::string> portName = portNameOf(port.text);
+    if (!portName) {
         return std::nullopt;
     }
     Line gnuplot = firstLine(port.rest);
-    return Settings{portNameOf(port.text), std::string(gnuplot.text)};
+    return Settings{*portName, std::string(gnuplot.text)};
 }
 
 std::string formatSettings(const Settings& settings) {

@@ -34,10 +34,10 @@ std::array<std::string, 3> defaultSettingsMessages();
 //
 // A line's text ends at its first CR, LF or 0x1A; the rest of the line up to and including the
 // next LF is skipped, and a line beyond the end of the file is empty. Lines after the second
-// are ignored. Line 1 is usable when it begins with "COM" (upper case) and a digit 1 to 9; the
-// port name is its first four bytes, except that a line 1 of exactly "COM10" gives "COM10", so
-// that a port found by the port search on COM10 survives a restart ("COM10 " or "COM12" give
-// "COM1"). Line 2 is the gnuplot path unchanged, possibly empty.
+// are ignored. Line 1 is usable when it begins with "COM" (upper case) and a port number 1 to
+// 256 without a leading zero; the port name is "COM" and that number, and whatever follows the
+// number is dropped ("COM7 fast" gives "COM7", "COM12 " gives "COM12"; "COM257" and "COM012"
+// are unusable). Line 2 is the gnuplot path unchanged, possibly empty.
 std::optional<Settings> parseSettings(std::string_view fileBytes);
 
 // The file's bytes: the port name, CR LF, the gnuplot path, CR LF.

@@ -15,6 +15,7 @@
 #include "app/window/message_log.h"
 #include "app/window/readouts.h"
 #include "app/window/recorder.h"
+#include "app/window/work_folder.h"
 
 TForm1* Form1 = nullptr;
 
@@ -115,6 +116,7 @@ QFrame* panel(QWidget* parent, int left, int top, int width, int height) {
 
 TForm1::TForm1() {
     Form1 = this;
+    startFolderNotice_ = leaveUnwritableStartFolder();  // before the lists show the folder
     createControls();
     setTabOrder();
     wireEvents();
@@ -277,13 +279,15 @@ void TForm1::wireEvents() {
     wire(Tl_zobrazit, &QPushButton::clicked, &TForm1::Tl_zobrazitClick);
 }
 
-// A close that fails to write the settings changes nothing: a start waiting for an answer
-// goes on waiting.
+// The first close that fails to write the settings shows why and changes nothing: a start
+// waiting for an answer goes on waiting. A close after that closes the window all the same, and
+// only the settings are lost: a folder that stays unwritable cannot keep the window for ever.
 void TForm1::closeEvent(QCloseEvent* event) {
     try {
         FormClose();
     } catch (const std::exception& error) {
-        if (!unattended_) {
+        if (!unattended_ && !closeRefused_) {
+            closeRefused_ = true;
             showErrorBox(this, shownLine(error.what()));
             event->ignore();
             return;
@@ -291,6 +295,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         std::fprintf(stderr, "quovera: %s\n", error.what());
     }
     cancelRecordingStart();
+    closeBalanceViewAtEnd();  // else the event loop's end closes it as the user does
     event->accept();
 }
 

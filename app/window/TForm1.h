@@ -97,6 +97,8 @@ protected:
 
 private:
     bool unattended_ = false;
+    bool closeRefused_ = false;  // a close was refused: the settings could not be written
+    QString startFolderNotice_;  // the log line of a start folder left, empty when none
 
     void createControls();
     void createReadouts();

@@ -30,6 +30,14 @@ void openBalanceViewAtStart(TForm1& form, bool asked) {
     }
 }
 
+void closeBalanceViewAtEnd() {
+    BalanceWindow* view = openedBalanceWindow();
+    if (view != nullptr) {
+        view->close();
+        saveBalanceViewOpen(true);
+    }
+}
+
 void addBalanceViewEntry(TForm1& form) {
     auto* open = new QAction(translated("BalanceEntry", BalanceMenuText), &form);
     open->setShortcut(QKeySequence(Qt::Key_F2));

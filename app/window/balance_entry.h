@@ -15,3 +15,6 @@ void openBalanceView(TForm1& form);
 // At the start: opens the view when asked (--balance), or when it was open when the program last
 // ended.
 void openBalanceViewAtStart(TForm1& form, bool asked);
+// At the program's end, when the main window closes: closes the view, which then opens again at
+// the next start (closed by the user, it would not).
+void closeBalanceViewAtEnd();

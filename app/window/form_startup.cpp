@@ -59,6 +59,9 @@ void endAtExitOnce() {
 
 void TForm1::FormCreate() {
     Memo1->clear();
+    if (!startFolderNotice_.isEmpty()) {
+        AppendLog(startFolderNotice_);
+    }
     readSettings();
     SerialLink = std::make_unique<TBlockSerial>();
     if (std::optional<std::string> notice = openInstrumentLine(*SerialLink, PortName)) {

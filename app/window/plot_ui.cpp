@@ -68,5 +68,7 @@ void TForm1::Tl_zobrazitClick() {
     if (error) {
         AppendLog("chyba - nelze spustit GNU plot");
         AppendLog("   ShellExecute error cislo " + std::to_string(*error));
+        AppendLog("   cesta ke GNU plot: " + pathText(GnuplotPath) +
+                  " - lze ji zmenit na 2. radku QVconfig.txt");
     }
 }

@@ -1,14 +1,15 @@
-// The port search: tries COM1 to COM10 for a line that shows the instrument.
+// The port search: tries COM1 to COM10, then the system's higher ports, for a line that shows
+// the instrument.
 #include "app/core/settings.h"
 #include "app/window/TForm1.h"
 #include "app/window/busy_cursor.h"
 #include "app/window/message_log.h"
+#include "link/port_names.h"
 #include "link/receive_worker.h"
 #include "link/sentence.h"
 
 namespace {
 
-constexpr int PortsSearched = 10;
 constexpr int ReceivesPerPort = 10;
 constexpr int SearchReceiveTimeoutMs = 100;
 
@@ -38,11 +39,11 @@ void TForm1::Tl_hledat_portClick() {
         button->setEnabled(false);
     }
     std::string found;
-    for (int n = 1; n <= PortsSearched && found.empty(); ++n) {
-        std::string portName = "COM" + std::to_string(n);
+    for (const std::string& portName : portSearchNames(systemPortNames())) {
         AppendLog(portName + " ...");
         if (instrumentAnswersOn(portName)) {
             found = portName;
+            break;
         }
     }
     if (!found.empty()) {

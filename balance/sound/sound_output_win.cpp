@@ -10,17 +10,10 @@
 #include <array>
 #include <vector>
 
+#include "balance/sound/sound_error_text_win.h"
 #include "balance/sound/sound_output.h"
 
 namespace {
-
-std::string errorText(MMRESULT result) {
-    char text[MAXERRORLENGTH] = {};
-    if (waveOutGetErrorTextA(result, text, sizeof text) != MMSYSERR_NOERROR) {
-        return "waveOut " + std::to_string(result);
-    }
-    return text;
-}
 
 class WaveOutput : public SoundOutput {
 public:
@@ -95,7 +88,7 @@ private:
             result = waveOutWrite(device_, &header, sizeof header);
         }
         if (result != MMSYSERR_NOERROR) {
-            reason = errorText(result);
+            reason = waveOutErrorText(result);
             return false;
         }
         next_ = (next_ + 1) % Buffers;
@@ -110,6 +103,23 @@ private:
 };
 
 }  // namespace
+
+// The wide call: the ANSI one gives the text in the system's code page, which read as UTF-8 shows
+// each letter with a diacritic of a Czech Windows as a replacement character.
+std::string waveOutErrorText(unsigned result) {
+    wchar_t text[MAXERRORLENGTH] = {};
+    if (waveOutGetErrorTextW(result, text, MAXERRORLENGTH) != MMSYSERR_NOERROR) {
+        return "waveOut " + std::to_string(result);
+    }
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 1) {
+        return "waveOut " + std::to_string(result);
+    }
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), bytes, nullptr, nullptr);
+    utf8.pop_back();  // the terminating zero
+    return utf8;
+}
 
 std::unique_ptr<SoundOutput> SoundOutput::open(std::string& reason) {
     WAVEFORMATEX format{};
@@ -129,7 +139,7 @@ std::unique_ptr<SoundOutput> SoundOutput::open(std::string& reason) {
                                   0, CALLBACK_EVENT);
     if (result != MMSYSERR_NOERROR) {
         CloseHandle(done);
-        reason = errorText(result);
+        reason = waveOutErrorText(result);
         return nullptr;
     }
     return std::make_unique<WaveOutput>(device, done);

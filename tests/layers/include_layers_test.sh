@@ -19,7 +19,7 @@ balance/sound      qt-free  common balance/model balance/sound
 app/core           qt-free  common link recording app/core
 tools              qt-free  common link recording tools
 fuzz               qt-free  common link recording plot app/core balance/model tools fuzz
-packaging/windows  qt-free  -
+packaging/windows  qt-free  common app/core
 common/ui          qt       common common/ui
 balance/view       qt       common common/ui link balance/model balance/sound balance/view
 app                qt       common common/ui link recording plot balance/model balance/sound balance/view app/core app app/window

@@ -1,30 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/com_names.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {
-
-TEST(ComNames, NumberOfAComName) {
-    const std::pair<std::string, std::optional<int>> cases[] = {
-        {"COM1", 1},
-        {"COM10", 10},
-        {"COM255", 255},
-        {"COM0", std::nullopt},
-        {"COM01", std::nullopt},
-        {"com1", std::nullopt},
-        {"COM", std::nullopt},
-        {"COM1x", std::nullopt},
-        {" COM1", std::nullopt},
-        {"COM-1", std::nullopt},
-    };
-    for (const auto& [name, number] : cases) {
-        EXPECT_EQ(comNumber(name), number) << name;
-    }
-}
 
 TEST(ComNames, DefaultTableCoversSerialUsbAndAcmDevices) {
     EXPECT_EQ(defaultComDevice(1), "/dev/ttyS0");
@@ -46,6 +30,16 @@ TEST(ComNames, AnEntryInThePortsDirectoryWinsEvenWhenDangling) {
     EXPECT_EQ(resolveComName("COM5"), "/dev/ttyUSB0");
     EXPECT_EQ(resolveComName("COM11"), std::nullopt);
     EXPECT_EQ(resolveComName("LPT1"), std::nullopt);
+}
+
+TEST(ComNames, TheSystemsPortsAreTheEntriesOfThePortsDirectory) {
+    ScopedConfigHome config;
+    EXPECT_TRUE(systemPortNames().empty());
+    config.linkPort("COM15", "/dev/pts/98");
+    config.linkPort("COM12", "/nowhere/at/all");
+    std::vector<std::string> names = systemPortNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"COM12", "COM15"}));
 }
 
 TEST(ComNames, RelativeLinksResolveFromThePortsDirectory) {

@@ -249,9 +249,16 @@ TEST(TickCountOnWindows, AdvancesInMilliseconds) {
     const uint32_t before = TickCount();
     std::this_thread::sleep_for(100ms);
     const uint32_t elapsed = TickCount() - before;
-    // GetTickCount moves in steps of the system timer, up to about 16 ms.
-    EXPECT_GE(elapsed, 80u);
+    EXPECT_GE(elapsed, 90u);
     EXPECT_LE(elapsed, 1000u);
+}
+
+// The same milliseconds since the system's start as GetTickCount, which moves in steps of the
+// system timer (up to about 16 ms), wrapping at 2^32.
+TEST(TickCountOnWindows, CountsTheMillisecondsSinceTheSystemStarted) {
+    const auto sinceStart = static_cast<uint32_t>(GetTickCount64());
+    const auto apart = static_cast<int32_t>(TickCount() - sinceStart);
+    EXPECT_LE(std::abs(apart), 100);
 }
 
 }  // namespace

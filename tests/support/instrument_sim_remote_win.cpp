@@ -28,6 +28,7 @@ InstrumentSim::~InstrumentSim() {
 // The COM names are the wine prefix's own: the simulator links the pty there.
 void InstrumentSim::linkAs(const std::filesystem::path&, const std::string& comName) const {
     remote_->host.request("link " + comName);
+    listSerialPort(comName);
 }
 
 void InstrumentSim::sendRaw(std::string_view bytes) {

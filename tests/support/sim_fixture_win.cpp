@@ -1,6 +1,6 @@
 // The fixture's config home and COM names on Windows under wine: a COM name is an entry of the
 // wine prefix's dosdevices, which the simulator on the Linux side places
-// (tests/support/sim_host.cpp).
+// (tests/support/sim_host.cpp), and which is listed among the system's serial ports.
 #include "tests/support/sim_host_client_win.h"  // winsock2.h, before windows.h
 
 #include <windows.h>
@@ -13,10 +13,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The Linux path of a Windows one, as wine maps it.
-std::string unixPathOf(const fs::path& path) {
+std::string linuxPathOf(const fs::path& path) {
     using UnixFileName = char*(CDECL*)(const wchar_t*);
     auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
@@ -28,8 +25,6 @@ std::string unixPathOf(const fs::path& path) {
     HeapFree(GetProcessHeap(), 0, name);
     return unixPath;
 }
-
-}  // namespace
 
 ScopedConfigHome::ScopedVariable::ScopedVariable(const char* name, const std::string& value)
     : name_(name) {
@@ -52,7 +47,8 @@ ScopedConfigHome::ScopedConfigHome()
 
 void ScopedConfigHome::linkPort(const std::string& comName, const fs::path& target) const {
     static SimHostConnection ports;
-    ports.request("link-path " + comName + " " + simhost::toHex(unixPathOf(target)));
+    ports.request("link-path " + comName + " " + simhost::toHex(linuxPathOf(target)));
+    listSerialPort(comName);
 }
 
 SimulatedInstrument::SimulatedInstrument(const std::string& comName, sim::Options options)

@@ -9,12 +9,15 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <iostream>
@@ -26,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/sim_host_protocol.h"
 #include "tools/instrument_sim.h"
@@ -116,6 +120,23 @@ private:
             write(reply);
         }
         closeInstrument();
+        unmountAll();
+    }
+
+    // A read-only tmpfs over the folder, for as long as the connection lasts: a folder that no
+    // program can write, root's included (the tests run as root on CI). Needs root.
+    void mountReadOnly(const std::string& folder) {
+        if (mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
+            throw std::runtime_error(std::string("mount read-only: ") + std::strerror(errno));
+        }
+        mounts_.push_back(folder);
+    }
+
+    void unmountAll() {
+        for (const std::string& folder : mounts_) {
+            umount2(folder.c_str(), MNT_DETACH);
+        }
+        mounts_.clear();
     }
 
     // The reply's payload, with its leading space.
@@ -133,6 +154,12 @@ private:
             std::string comName, target;
             words >> comName >> target;
             placeLink(comName, simhost::fromHex(target));
+            return "";
+        }
+        if (verb == "mount-read-only") {
+            std::string folder;
+            words >> folder;
+            mountReadOnly(simhost::fromHex(folder));
             return "";
         }
         if (verb == "unlink") {
@@ -224,6 +251,7 @@ private:
     }
 
     int socket_;
+    std::vector<std::string> mounts_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::string> requests_;

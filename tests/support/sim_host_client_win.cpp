@@ -1,5 +1,6 @@
 #include "tests/support/sim_host_client_win.h"
 
+#include <windows.h>
 #include <ws2tcpip.h>
 
 #include <cstdlib>
@@ -115,5 +116,23 @@ void SimHostConnection::send(const std::string& line) {
             return;  // the reader sees the connection end and fails the request
         }
         done += static_cast<std::size_t>(sent);
+    }
+}
+
+void listSerialPort(const std::string& comName) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr,
+                        REG_OPTION_VOLATILE, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+        throw std::runtime_error("the serial ports' list cannot be opened");
+    }
+    std::wstring name(comName.begin(), comName.end());
+    std::wstring valueName = L"\\Device\\QuoveraTest" + name;
+    LONG result = RegSetValueExW(key, valueName.c_str(), 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>(name.c_str()),
+                                 static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS) {
+        throw std::runtime_error("the serial ports' list does not take " + comName);
     }
 }

@@ -8,6 +8,7 @@
 #include <winsock2.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -44,3 +45,10 @@ private:
     std::mutex sendMutex_;
     std::thread reader_;
 };
+
+// Lists the COM name among the system's serial ports (HKLM\HARDWARE\DEVICEMAP\SERIALCOMM), as
+// the driver of a real port does; tests/support/wine_run.sh empties that list before each test.
+void listSerialPort(const std::string& comName);
+
+// The Linux path of a Windows one, as wine maps it.
+std::string linuxPathOf(const std::filesystem::path& path);

@@ -27,6 +27,12 @@ TinyDisk::TinyDisk(std::size_t bytes) {
     mounted_ = true;
 }
 
+void TinyDisk::makeReadOnly() {
+    if (mounted_ && mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        failure_ = std::string("mount read-only: ") + std::strerror(errno);
+    }
+}
+
 TinyDisk::~TinyDisk() {
     if (mounted_) {
         umount2(path_.c_str(), MNT_DETACH);

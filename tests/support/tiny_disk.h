@@ -1,5 +1,6 @@
 #pragma once
-// A tiny tmpfs, to fill a disk on purpose. Needs root (as in CI). It is mounted under /run,
+// A tiny tmpfs, to fill a disk on purpose, or read-only as a folder no user can write (also
+// root, who may write whatever the rights say). Needs root (as in CI). It is mounted under /run,
 // which the drive list leaves out, so that tests of the drive list running meanwhile do not
 // see it come and go.
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ public:
     TinyDisk(const TinyDisk&) = delete;
     TinyDisk& operator=(const TinyDisk&) = delete;
 
+    // Mounts it again read-only, as a folder a user may not write; failure() then says why not.
+    void makeReadOnly();
     // Empty when mounted, else why not.
     const std::string& failure() const { return failure_; }
     const std::filesystem::path& path() const { return path_; }

@@ -49,9 +49,10 @@ if [ ! -e "$WINEPREFIX/.quovera-ready" ]; then
 fi
 # Started once and kept for a minute after its last program; wine's services (which place the
 # machine's serial ports as COM ports at their start) run before the test, and its COM ports are
-# removed after. Neither holds the test's output or the slot's lock (fd 8) open.
+# removed after, from the dosdevices and from the system's list of serial ports (which an
+# earlier test may have added to). Neither holds the test's output or the slot's lock (fd 8) open.
 wineserver -p60 </dev/null >/dev/null 2>&1 8>&- || true
-wine cmd /c exit </dev/null >/dev/null 2>&1 8>&-
+wine cmd /c reg delete 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /va /f </dev/null >/dev/null 2>&1 8>&- || true
 rm -f "$WINEPREFIX"/dosdevices/com*
 for profile in "$WINEPREFIX"/drive_c/users/*; do
     rm -rf "$profile/AppData/Local/quovera" "$profile"/Temp/quovera-test-*

@@ -6,6 +6,7 @@
 #include "app/window/recorder.h"
 #include "plot/plot_script.h"
 #include "tests/support/gnuplot_output.h"
+#include "tests/support/in_language.h"
 #include "tests/support/window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -101,13 +102,23 @@ TEST_F(PlotTest, AMissingFileIsReportedAndTheOldScriptStays) {
     EXPECT_EQ(readFileBytes(workDir / "GNUcommands"), "old script\r\n");
 }
 
-TEST_F(PlotTest, AMissingGnuplotIsReportedWithItsErrorNumber) {
+// The first plot on a computer without gnuplot: the log names the path tried and where it is set.
+TEST_F(PlotTest, AMissingGnuplotIsReportedWithItsErrorNumberAndThePathTried) {
     GnuplotPath = (workDir / "no-gnuplot-here").string();
     plot();
     QStringList log = logLines();
-    ASSERT_GE(log.size(), 2);
-    EXPECT_EQ(log.mid(log.size() - 2),
-              (QStringList{"chyba - nelze spustit GNU plot", "   ShellExecute error cislo 2"}));
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log.mid(log.size() - 3),
+              (QStringList{"chyba - nelze spustit GNU plot", "   ShellExecute error cislo 2",
+                           "   cesta ke GNU plot: " + QString::fromStdString(GnuplotPath) +
+                               " - lze ji zmenit na 2. radku QVconfig.txt"}));
+    InLanguage english("en");
+    plot();
+    log = logLines();
+    EXPECT_EQ(log.mid(log.size() - 3),
+              (QStringList{"error - cannot start GNU plot", "   ShellExecute error number 2",
+                           "   path of GNU plot: " + QString::fromStdString(GnuplotPath) +
+                               " - it can be changed on line 2 of QVconfig.txt"}));
     EXPECT_TRUE(fs::exists(workDir / "GNUcommands"));
 }
 

@@ -65,6 +65,30 @@ TEST_F(PortSearchTest, FindsTheInstrumentOnCom10) {
     EXPECT_EQ(readFileBytes(workDir / "QVconfig.txt").substr(0, 7), "COM10\r\n");
 }
 
+// A USB adapter often gets a port above COM10: the system's higher ports come after the ten, in
+// number order, and the one found is kept across a restart.
+TEST_F(PortSearchTest, FindsTheInstrumentOnAHigherPortTheSystemHasAfterTheFirstTen) {
+    sim::Options quiet;
+    quiet.silent = true;
+    placeInstrument("COM15");
+    placeInstrument("COM12", quiet);  // another device, say a modem
+    startWindow();
+    QStringList expected{"hledam ...."};
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15}) {
+        expected << QString("COM%1 ...").arg(n);
+    }
+    expected << "zarizeni nalezeno na portu COM15";
+    EXPECT_EQ(search(), expected);
+    EXPECT_EQ(PortName, "COM15");
+    EXPECT_TRUE(waitFor([this] { return form->St_tlak_l->text() != "- "; }));
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(readFileBytes(workDir / "QVconfig.txt").substr(0, 7), "COM15\r\n");
+    form.reset();
+    startWindow();
+    EXPECT_EQ(PortName, "COM15");
+    EXPECT_TRUE(waitFor([this] { return form->St_tlak_l->text() != "- "; }));
+}
+
 // The line settings are those of the pty, read on the Linux side: not under wine.
 #ifndef _WIN32
 TEST_F(PortSearchTest, APortTriedAndNotKeptGetsItsLineSettingsBack) {

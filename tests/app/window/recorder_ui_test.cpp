@@ -7,6 +7,7 @@
 #include <QDir>
 #include <atomic>
 #include <cerrno>
+#include <string>
 #include <vector>
 
 #include "app/core/settings.h"
@@ -495,6 +496,47 @@ TEST_F(RecorderTest, ARecordingStillRunningAtExitKeepsEveryLine) {
     std::string file = recordFile();
     EXPECT_NE(file.find("\t1000\t1250\t-250\t850\t25.3\t12.6\r\n"), std::string::npos);
     EXPECT_NE(file.find("\t1001\t1250\t-249\t850\t25.3\t12.6\r\n"), std::string::npos);
+}
+
+class RecordTimesTest : public ::testing::Test, public WindowFixture {};
+
+// Column 1 of the lines recorded from a running file, one number a line.
+std::vector<long> recordedTimes(const std::string& file) {
+    std::vector<long> times;
+    std::size_t header = file.find("#cas[ms]");
+    for (std::size_t line = file.find('\n', header) + 1; line < file.size();
+         line = file.find('\n', line) + 1) {
+        times.push_back(std::stol(file.substr(line, file.find('\t', line) - line)));
+    }
+    return times;
+}
+
+// At 72 sentences a second, about 14 ms apart, consecutive lines have times of their own: a
+// tick that moved by the system timer's 15.6 ms would give at most one time in 15.6 ms to lines
+// that come every 13.9, so that one line in nine repeats the time before it. Only lines that a
+// busy machine hands over together may share one.
+TEST_F(RecordTimesTest, ConsecutiveLinesAt72ASecondRepeatNoTimeBeyondTheirSpacing) {
+    sim::Options streaming;
+    streaming.rate = 72;
+    sim::InstrumentSim instrument(streaming);
+    instrument.linkAs(config.path(), "COM2");
+    startWindow();
+    QTest::mouseClick(form->Tl_spustit_zaznam, Qt::LeftButton);
+    ASSERT_TRUE(form->Tl_zastavit_zaznam->isEnabled());
+    const std::size_t lines = 200;
+    ASSERT_TRUE(waitFor(
+        [this] { return recordedTimes(readFileBytes(workDir / "QVzaznam.txt")).size() > lines; },
+        30000));
+    QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
+    std::vector<long> times = recordedTimes(readFileBytes(workDir / "QVzaznam.txt"));
+    std::size_t repeated = 0;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        ASSERT_GE(times[i], times[i - 1]) << "line " << i;
+        repeated += times[i] == times[i - 1] ? 1 : 0;
+    }
+    EXPECT_LT(repeated, times.size() / 20);
+    const double meanStep = double(times.back() - times.front()) / double(times.size() - 1);
+    EXPECT_NEAR(meanStep, 1000.0 / 72, 1.5);
 }
 
 class LocationTest : public ::testing::Test, public WindowFixture {};

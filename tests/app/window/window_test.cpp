@@ -2,12 +2,25 @@
 
 #include <QAccessible>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/core/settings.h"
 #include "app/core/settings_text.h"
+#include "app/window/balance_entry.h"
+#include "balance/view/balance_window.h"
+#include "common/io_error.h"
 #include "link/number_format.h"
 #include "link/readings.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -168,8 +181,9 @@ TEST_F(WindowTest, SettingsFileCases) {
          "COM4\r\n/opt/gp\r\n"},
         {"two digits kept", "COM10\r\n/opt/gp\r\n", true, "COM10", "/opt/gp",
          "COM10\r\n/opt/gp\r\n"},
-        {"first four of longer", "COM12\r\n/opt/gp\r\n", true, "COM1", "/opt/gp",
-         "COM1\r\n/opt/gp\r\n"},
+        {"three digits kept", "COM123\r\n/opt/gp\r\n", true, "COM123", "/opt/gp",
+         "COM123\r\n/opt/gp\r\n"},
+        {"beyond COM256", "COM257\r\n/opt/gp\r\n", false, "COM2", Gnuplot, DefaultSettingsFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +215,105 @@ TEST_F(WindowTest, SettingsAreWrittenIntoTheDirectoryCurrentAtClose) {
     EXPECT_TRUE(form->close());
     EXPECT_EQ(readFileBytes(other / "QVconfig.txt"), "COM5\r\n/opt/gp\r\n");
     EXPECT_EQ(readFileBytes(workDir / "QVconfig.txt"), "COM5\r\n/opt/gp\r\n");
+}
+
+// Closing the main window ends the program's event loop, as in main(), which closes every other
+// window on its way out: the view, open then, opens again at the next start.
+TEST_F(WindowTest, TheViewOpenWhenTheMainWindowIsClosedOpensAgainAtTheNextStart) {
+    startWindow();
+    openBalanceView(*form);
+    ASSERT_NE(openedBalanceWindow(), nullptr);
+    ASSERT_TRUE(waitFor([] { return openedBalanceWindow()->isVisible(); }));
+    QTimer::singleShot(0, form.get(), &QWidget::close);
+    QTimer bound;
+    bound.callOnTimeout([] { QCoreApplication::exit(1); });
+    bound.start(30000);
+    ASSERT_EQ(QApplication::exec(), 0) << "the close ends the event loop";
+    form.reset();
+    startWindow();
+    openBalanceViewAtStart(*form, false);
+    ASSERT_NE(openedBalanceWindow(), nullptr);
+    EXPECT_TRUE(openedBalanceWindow()->isVisible());
+}
+
+// The folder the menu entry starts the program in: Documents\Quovera on Windows, ~/Quovera on
+// Linux, where HOME is a folder of the test's own for as long as it lives.
+class MenuEntryFolder {
+public:
+    MenuEntryFolder() {
+#ifdef _WIN32
+        place_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdWString();
+        place_ /= "Quovera";
+#else
+        if (const char* home = std::getenv("HOME")) {
+            formerHome_ = home;
+        }
+        setenv("HOME", home_.path().c_str(), 1);
+        place_ = home_ / "Quovera";
+#endif
+    }
+    ~MenuEntryFolder() {
+#ifdef _WIN32
+        std::filesystem::remove_all(place_);
+#else
+        if (formerHome_) {
+            setenv("HOME", formerHome_->c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+#endif
+    }
+    const std::filesystem::path& path() const {
+        return place_;
+    }
+
+private:
+    TempDir home_;
+    std::optional<std::string> formerHome_;
+    std::filesystem::path place_;
+};
+
+// Started in a folder it cannot write (its own program folder, from a file manager), the
+// program works where its menu entry starts it, says so once, and keeps its settings there.
+TEST_F(WindowTest, AStartFolderThatCannotBeWrittenIsLeftForTheMenuEntrysFolder) {
+    ReadOnlyFolder programFolder;
+    QUOVERA_REQUIRE_READ_ONLY_FOLDER(programFolder);
+    MenuEntryFolder place;
+    ScopedWorkingDirectory inProgramFolder(programFolder.path());
+    const QString start = QDir::toNativeSeparators(QDir::currentPath());
+    startWindow();
+    const QString notice =
+        "do slozky " + start + " nelze zapisovat, program pracuje ve slozce " +
+        QDir::toNativeSeparators(QString::fromStdWString(place.path().wstring()));
+    ASSERT_FALSE(logLines().isEmpty());
+    EXPECT_EQ(logLines().first(), notice);
+    EXPECT_EQ(logLines().count(notice), 1);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), place.path()));
+    EXPECT_EQ(QDir(form->FileListBox1->directory()), QDir(QDir::currentPath()));
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(readFileBytes(place.path() / "QVconfig.txt").substr(0, 6), "COM2\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(programFolder.path()));
+    form.reset();
+}
+
+// A folder that stays unwritable cannot keep the window for ever: the first close shows why and
+// is refused, the next one closes, and only the settings are lost.
+TEST_F(WindowTest, ASecondCloseClosesWhenTheSettingsStillCannotBeWritten) {
+    startWindow();
+    std::filesystem::create_directory(workDir / "QVconfig.txt");
+    std::FILE* refused = std::fopen("QVconfig.txt", "wb");
+    ASSERT_EQ(refused, nullptr);
+    const QString why = QString::fromStdString(IoError(errno).what());
+    dismissNextErrorBox();
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(errorBoxText, why) << "the whole of the system's words";
+    errorBoxText.clear();
+    dismissNextErrorBox();
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(errorBoxText.isEmpty()) << "told once: " << errorBoxText.toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory(workDir / "QVconfig.txt"));
 }
 
 TEST_F(WindowTest, AFailedSettingsWriteShowsAnErrorBoxAndKeepsTheWindowOpen) {
