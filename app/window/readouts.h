@@ -1,5 +1,5 @@
 #pragma once
-// The live read-outs: what the worker's first handed-over call does with a sentence.
+// The live read-outs: what the UI thread does with each sentence the worker leaves it.
 #include <array>
 #include <chrono>
 #include <string>
