@@ -262,8 +262,9 @@ TForm1& Session::startWindow(std::function<void()> afterDecode) {
     form_ = std::make_unique<TForm1>();
     form_->show();
     AcceptedSentences = 0;
-    WorkerSentenceCalls.decodeSentence = [=](const std::string& sentence) {
-        if (!DecodeSentence(sentence)) {
+    WorkerSentenceCalls.decodeSentence = [=](const std::string& sentence,
+                                             AcceptanceTime acceptedAt) {
+        if (!DecodeSentence(sentence, acceptedAt)) {
             return false;
         }
         if (afterDecode) {

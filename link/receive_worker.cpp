@@ -47,7 +47,7 @@ void Tvlakno_com::pass() {
     LastLine = link_.receiveTerminated(WorkerReceiveTimeoutMs, "\r\n", code);
     if (code == SerialOk && isTelemetrySentence(LastLine)) {
         if (std::optional<Reading> reading = decodeSentence(LastLine)) {
-            accept(*reading);
+            accept(*reading, std::chrono::steady_clock::now());
         }
     } else if (code == SerialDeviceLost) {
         log(std::string(DeviceLostMessage));  // the link has closed the port already
@@ -59,16 +59,16 @@ void Tvlakno_com::pass() {
     }
 }
 
-void Tvlakno_com::accept(const Reading& reading) {
+void Tvlakno_com::accept(const Reading& reading, AcceptanceTime acceptedAt) {
     try {
         calls_.writeRecordLine(reading);
     } catch (...) {
         reportOnce(std::current_exception());
     }
-    offerToShow();
+    offerToShow(acceptedAt);
 }
 
-void Tvlakno_com::offerToShow() {
+void Tvlakno_com::offerToShow(AcceptanceTime acceptedAt) {
     {
         std::lock_guard lock(waitingMutex_);
         if (waitingCount_ == MaxUnshownSentences) {
@@ -78,7 +78,9 @@ void Tvlakno_com::offerToShow() {
             waiting_.emplace_back();
         }
         // Swapped, not copied: in the steady state the buffers go round without an allocation.
-        waiting_[waitingCount_].swap(LastLine);
+        WaitingSentence& waiting = waiting_[waitingCount_];
+        waiting.text.swap(LastLine);
+        waiting.acceptedAt = acceptedAt;
         if (++waitingCount_ > 1) {
             return;  // the UI thread is woken already and will show this one too
         }
@@ -94,7 +96,7 @@ void Tvlakno_com::showWaiting() {
         count = std::exchange(waitingCount_, 0);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        calls_.decodeSentence(showing_[i]);
+        calls_.decodeSentence(showing_[i].text, showing_[i].acceptedAt);
     }
 }
 

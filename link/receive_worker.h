@@ -20,9 +20,9 @@
 // dropped whole on the worker: neither call sees it.
 struct SentenceCalls {
     // UI thread: shows an accepted sentence (the readings, the read-outs, the balance view), each
-    // in its order; those accepted while the UI thread was busy are shown at once when it is
-    // free, the newest last.
-    std::function<bool(const std::string& sentence)> decodeSentence;
+    // in its order with the time it was accepted at; those accepted while the UI thread was busy
+    // are shown at once when it is free, the newest last.
+    std::function<bool(const std::string& sentence, AcceptanceTime acceptedAt)> decodeSentence;
     // Worker thread, as each sentence is accepted: appends its record line while a recording
     // runs; throws when the record file fails.
     std::function<void(const Reading& reading)> writeRecordLine;
@@ -44,6 +44,11 @@ inline constexpr int ReopenPauseMs = 1000;
 inline constexpr int FailedReceivePauseMs = 200;
 
 class Tvlakno_com {
+    struct WaitingSentence {
+        std::string text;
+        AcceptanceTime acceptedAt;
+    };
+
 public:
     // The thread runs at once. While the link is closed it opens portName again every
     // ReopenPauseMs; the link is the worker's alone while it runs.
@@ -62,9 +67,9 @@ public:
 private:
     void Execute();
     void pass();
-    void accept(const Reading& reading);
+    void accept(const Reading& reading, AcceptanceTime acceptedAt);
     // Leaves LastLine to be shown; the UI thread is woken when no sentence was waiting.
-    void offerToShow();
+    void offerToShow(AcceptanceTime acceptedAt);
     // UI thread: shows the sentences waiting.
     void showWaiting();
     void handOver(const std::function<void()>& call);
@@ -82,9 +87,9 @@ private:
     std::mutex waitingMutex_;
     // Under waitingMutex_: the first waitingCount_ are the sentences not yet shown, oldest first;
     // the rest keep their buffers for the sentences to come.
-    std::vector<std::string> waiting_;
+    std::vector<WaitingSentence> waiting_;
     std::size_t waitingCount_ = 0;
-    std::vector<std::string> showing_;  // UI thread: the sentences being shown
+    std::vector<WaitingSentence> showing_;  // UI thread: the sentences being shown
     bool failureReported_ = false;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> ended_{false};

@@ -69,7 +69,7 @@ protected:
     ReceiveWorkerTest() : instrument("COM4", quiet()) {
         link.open("COM4");
         link.configure(38400, 8, 'N', 0, false, false);
-        calls.decodeSentence = [this](const std::string& line) {
+        calls.decodeSentence = [this](const std::string& line, AcceptanceTime) {
             decoded.push_back(line);
             return decodeSentence(line).has_value();
         };
@@ -228,9 +228,10 @@ TEST(ReceiveWorkerClosedLink, APortThatAppearsLaterIsOpenedAndSetUp) {
     HandOver handOver;
     std::vector<std::string> log;
     int decoded = 0;
-    SentenceCalls sentenceCalls{[&decoded](const std::string&) { return ++decoded > 0; },
-                                [](const Reading&) {}, [](const std::string&) {},
-                                [&log](const std::string& line) { log.push_back(line); }};
+    SentenceCalls sentenceCalls{
+        [&decoded](const std::string&, AcceptanceTime) { return ++decoded > 0; },
+        [](const Reading&) {}, [](const std::string&) {},
+        [&log](const std::string& line) { log.push_back(line); }};
     Tvlakno_com worker(link, handOver, sentenceCalls, "COM5");
     std::this_thread::sleep_for(1500ms);
     handOver.runPending();
@@ -259,9 +260,9 @@ TEST(ReceiveWorkerClosedLink, StopsAtOnceAndHandsOverNothing) {
     TBlockSerial link;  // never opened
     HandOver handOver;
     int calls = 0;
-    SentenceCalls sentenceCalls{[&calls](const std::string&) { return ++calls > 0; },
-                                [](const Reading&) {}, [](const std::string&) {},
-                                [&calls](const std::string&) { ++calls; }};
+    SentenceCalls sentenceCalls{
+        [&calls](const std::string&, AcceptanceTime) { return ++calls > 0; }, [](const Reading&) {},
+        [](const std::string&) {}, [&calls](const std::string&) { ++calls; }};
     Tvlakno_com worker(link, handOver, sentenceCalls, "COM4");
     std::this_thread::sleep_for(300ms);
     auto start = Clock::now();

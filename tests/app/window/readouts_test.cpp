@@ -114,8 +114,9 @@ TEST_F(ReadoutsTest, EverySentenceWritesTheTextsAndNoneIsPaintedAfterANewerOne) 
     std::vector<int> written;  // the left pressure of each sentence, as its texts were written
     std::vector<int> painted;  // and as painted, in the order of the paintings
     const SentenceCalls usual = WorkerSentenceCalls;
-    WorkerSentenceCalls.decodeSentence = [&written](const std::string& line) {
-        bool decoded = DecodeSentence(line);
+    WorkerSentenceCalls.decodeSentence = [&written](const std::string& line,
+                                                    AcceptanceTime acceptedAt) {
+        bool decoded = DecodeSentence(line, acceptedAt);
         written.push_back(shownNumber(Form1->St_tlak_l->text()));
         return decoded;
     };
@@ -193,7 +194,7 @@ TEST_F(ReadoutsTest, BlankAfterASecondOfSilenceAndBackWithTheNextSentence) {
 struct BlankCounter : ReadingObserver {
     BlankCounter() { RegisteredReadingObserver = this; }
     ~BlankCounter() { RegisteredReadingObserver = nullptr; }
-    void readingDecoded(const Reading&) override {}
+    void readingDecoded(const Reading&, AcceptanceTime) override {}
     void readingsBlanked(bool) override { ++blanks; }
     int blanks = 0;
 };
