@@ -17,6 +17,7 @@
 #include "link/reading_observer.h"
 #include "link/readings.h"
 #include "link/receive_worker.h"
+#include "tests/support/platform_input.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -380,7 +381,8 @@ TEST_F(ReadoutsTest, AssistiveToolsReadWhatEachReadOutMeasuresAndShows) {
 
 TEST_F(ReadoutsTest, AssistiveToolsHearOfChangesAtMostTwiceASecondAndOfTheLastOne) {
     // Qt's offscreen platform has no accessibility bridge to receive the events; the read-out
-    // says each time it sends one.
+    // says each time it sends one, while a tool listens.
+    activateAccessibility();
     std::vector<QString> toldForLeft;
     std::vector<std::chrono::steady_clock::time_point> toldAt;
     QObject::connect(form->St_tlak_l, &TReadout::announced, [&](const QString& text) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,10 @@ struct KeptSession {
     bool settled;  // at the end, as the readings at their own times give it
     bool unsteady;
 };
+
+void PrintTo(const KeptSession& session, std::ostream* out) {
+    *out << session.file;
+}
 
 class ReadingTimesTest : public ::testing::TestWithParam<KeptSession>, public BalanceViewFixture {};
 
