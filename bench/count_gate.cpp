@@ -43,11 +43,11 @@ namespace {
 using namespace std::chrono_literals;
 
 // Today's figures with a margin: over one of these the program has changed its ways.
-constexpr double WakeUpsBudget = 2.4;         // per sentence, view closed (2.08-2.19 measured)
-constexpr double WakeUpsOpenBudget = 2.4;     // per sentence, view open (2.06-2.15)
-constexpr double AllocationsBudget = 40;      // per sentence, view closed (36.2)
-constexpr double AllocationsOpenBudget = 57;  // per sentence, view open (51.9)
-constexpr double FramesBudget = 26;           // a second, view open (23.9)
+constexpr double WakeUpsBudget = 2.2;         // per sentence, view closed (2.03-2.09 measured)
+constexpr double WakeUpsOpenBudget = 2.2;     // per sentence, view open (2.02-2.04)
+constexpr double AllocationsBudget = 38;      // per sentence, view closed (36.1)
+constexpr double AllocationsOpenBudget = 55;  // per sentence, view open (51.7-52.0)
+constexpr double FramesBudget = 26;           // a second, view open (23.7-24.0)
 constexpr double RecordLinesBudget = 1.0;     // per sentence, exactly
 
 struct Counts {
