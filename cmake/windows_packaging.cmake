@@ -63,5 +63,12 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME quovera.exe)
 # folder Documents\Quovera.
 set(CPACK_PACKAGE_EXECUTABLES quovera-home Quovera)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+# The last page offers to start the program as the Start-menu entry does; no licence page, as the
+# program's licence (packaging/copyright) asks nothing of the user. The pages in Czech or English
+# with the program's name at their foot: packaging/windows/NSIS.template.in, which cpack takes
+# instead of its own.
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN quovera-home.exe)
+set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
+set(CPACK_MODULE_PATH ${windows_packaging})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/windows_package_names.cmake)
 include(CPack)

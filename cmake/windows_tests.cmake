@@ -55,11 +55,6 @@ set(not_under_wine
     BalanceWindowTest.TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize
     BalanceWindowTest.InEnglishTooTheCauseOfNoDataFitsBesideTheState
     FontFitting.TheWidestTextFillsTheWidthButNeverExceedsIt
-    # The job and its report are not yet tried under wine: their tests read the PDF back with
-    # poppler's tools, which are Linux programs (docs/windows.md).
-    JobPanelTest.*
-    Report.*
-    ProgramProcess.AReportIsMadeFromAJobFileOrTheFileIsRefusedWithWhatIsWrong
     # A session read and replayed by the simulator's replay, which only the Linux build has.
     BalanceWindowTest.AReplayedNoisySessionShowsUnsteady)
 list(JOIN not_under_wine ":" not_under_wine)

@@ -402,6 +402,50 @@
         <source>R vynulovat  Mezerník pozastavit  F11 celá obrazovka  Z zvuk  Enter odečet  PgDn/PgUp krok</source>
         <translation>R reset  Space pause  F11 full screen  Z sound  Enter capture  PgDn/PgUp step</translation>
     </message>
+    <message>
+        <source>výš L</source>
+        <translation>L higher</translation>
+    </message>
+    <message>
+        <source>výš P</source>
+        <translation>R higher</translation>
+    </message>
+    <message>
+        <source>vyrovnáno</source>
+        <translation>balanced</translation>
+    </message>
+    <message>
+        <source>vynulováno</source>
+        <translation>reset done</translation>
+    </message>
+    <message>
+        <source>pozastaveno</source>
+        <translation>paused</translation>
+    </message>
+    <message>
+        <source>pokračuje</source>
+        <translation>going on</translation>
+    </message>
+    <message>
+        <source>zvuk zapnut</source>
+        <translation>sound on</translation>
+    </message>
+    <message>
+        <source>zvuk vypnut</source>
+        <translation>sound off</translation>
+    </message>
+    <message>
+        <source>zvuk nelze zapnout</source>
+        <translation>sound cannot be turned on</translation>
+    </message>
+    <message>
+        <source>celá obrazovka</source>
+        <translation>full screen</translation>
+    </message>
+    <message>
+        <source>okno</source>
+        <translation>window</translation>
+    </message>
 </context>
 <context>
     <name>BalanceWindow</name>
@@ -568,8 +612,8 @@ handed on to Qt. More in quovera(1).
         <translation>s&amp;ound</translation>
     </message>
     <message>
-        <source>Pípání mimo toleranci, výška podle vyšší strany, rychlost podle rozdílu; v toleranci stálý tón (Z)</source>
-        <translation>Beeps out of tolerance, their pitch telling the higher side, their rate the difference; a steady tone within tolerance (Z)</translation>
+        <source>Mimo toleranci pípání: nízké (600 Hz), je-li výš L, vysoké (1000 Hz), je-li výš P, tím rychlejší, čím blíž je tolerance. V toleranci tichý tón 440 Hz. Ve stereu zní pípání i tón ze strany, která je výš (L vlevo, P vpravo); tón v toleranci kolísá tím hlouběji a rychleji, čím dál je rozdíl od nuly; v nule zní stále, uprostřed. Dvojtón: ustáleno; dvě hluboká pípnutí: data přestala chodit (Z)</source>
+        <translation>Out of tolerance, beeps: low (600 Hz) when L is higher, high (1000 Hz) when P is higher, the quicker the nearer the tolerance. Within tolerance a soft 440 Hz tone. In stereo the beeps and the tone come from the higher side (L left, P right); the tone within tolerance wavers the deeper and quicker the farther the difference is from zero; at zero it is still, in the centre. Two notes: settled; two low beeps: the readings stopped (Z)</translation>
     </message>
     <message>
         <source>&amp;tlumení</source>
@@ -764,6 +808,14 @@ handed on to Qt. More in quovera(1).
     <message>
         <source>Tisk...</source>
         <translation>Print...</translation>
+    </message>
+    <message>
+        <source>Tisk</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Není nainstalována žádná tiskárna. Protokol lze uložit jako PDF tlačítkem Protokol...</source>
+        <translation>No printer is installed. The report can be saved as a PDF with Report...</translation>
     </message>
     <message>
         <source>Zakázku %1 nelze zapsat: %2</source>

@@ -37,8 +37,9 @@ BalanceModel::BalanceModel(const BalanceSettings& settings)
       right_(settings_.dampingSeconds),
       rpm_(settings_.dampingSeconds),
       range_(leastRange(settings_)),
-      tolerance_(settings_.tolerancePascals),
-      settled_(settings_.tolerancePascals, settings_.settleSeconds, settings_.dampingSeconds) {
+      tolerance_(settings_.tolerancePascals, settings_.unit),
+      settled_(settings_.tolerancePascals, settings_.settleSeconds, settings_.dampingSeconds),
+      spell_(settings_.settleSeconds) {
     frame_.range = range_.range();
     frame_.tolerance = settings_.tolerancePascals;
 }
@@ -58,6 +59,10 @@ void BalanceModel::setSettings(const BalanceSettings& settings) {
     }
     if (valid.settleSeconds != settings_.settleSeconds) {
         settled_.setSeconds(valid.settleSeconds);
+        spell_.setSeconds(valid.settleSeconds);
+    }
+    if (valid.unit != settings_.unit) {
+        tolerance_.setUnit(valid.unit);
     }
     settings_ = valid;
     frame_.range = range_.range();
@@ -66,6 +71,10 @@ void BalanceModel::setSettings(const BalanceSettings& settings) {
 
 void BalanceModel::addReading(double timeSeconds, int32_t left, int32_t right, int32_t rpm) {
     ++readings_;
+    if (lastReading_ && timeSeconds - *lastReading_ > settings_.settleSeconds) {
+        reset();
+    }
+    lastReading_ = timeSeconds;
     std::optional<double> dampedLeft = left_.update(left, timeSeconds);
     std::optional<double> dampedRight = right_.update(right, timeSeconds);
     std::optional<double> dampedRpm = rpm_.update(rpm, timeSeconds);
@@ -84,19 +93,31 @@ void BalanceModel::addReading(double timeSeconds, int32_t left, int32_t right, i
     frame_.right = sample.right;
     frame_.difference = difference;
     frame_.rpm = sample.rpm;
-    frame_.percent = percentOfMean(difference, sample.left, sample.right);
     frame_.range = range_.update(difference, timeSeconds);
-    frame_.withinTolerance = tolerance_.update(difference);
+    judgeTolerance(timeSeconds);
     frame_.settled = settled;
+    frame_.settledSpell = spell_.update(settled, timeSeconds);
     frame_.unsteady = settled_.unsteady();
     frame_.holdMinimum = hold_.minimum();
     frame_.holdMaximum = hold_.maximum();
 }
 
+void BalanceModel::tick(double timeSeconds) {
+    if (frame_.hasReading()) {
+        judgeTolerance(timeSeconds);
+    }
+}
+
+// The state, and the digits it was judged on, from the frame's damped values.
+void BalanceModel::judgeTolerance(double timeSeconds) {
+    frame_.withinTolerance = tolerance_.update(frame_.difference, timeSeconds);
+    frame_.shownDifference = tolerance_.shown();
+    frame_.percent = percentOfMean(frame_.shownDifference, frame_.left, frame_.right);
+}
+
 void BalanceModel::noReading(double timeSeconds, NoReadingCause cause) {
     history_.addGap(timeSeconds);
     restartFilters();
-    tolerance_.restart();
     frame_.reading = ReadingState::None;
     frame_.cause = cause;
     clearValues();
@@ -118,6 +139,8 @@ void BalanceModel::restartFilters() {
         filter->restart();
     }
     settled_.restart();
+    spell_.restart();
+    tolerance_.restart();
 }
 
 // The values of a frame without a reading: only the hold and the range stay.
@@ -125,5 +148,6 @@ void BalanceModel::clearValues() {
     frame_.percent.reset();
     frame_.withinTolerance = false;
     frame_.settled = false;
+    frame_.settledSpell = false;
     frame_.unsteady = false;
 }

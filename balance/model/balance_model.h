@@ -45,13 +45,16 @@ struct BalanceFrame {
     double left = 0;  // Pa, damped
     double right = 0;
     double difference = 0;  // left - right
-    double rpm = 0;         // damped
-    std::optional<double> percent;
-    double range = 0;  // half the bar, Pa
+    // The difference that the digits show: the one the tolerance state was judged on.
+    double shownDifference = 0;
+    double rpm = 0;                 // damped
+    std::optional<double> percent;  // of the shown difference
+    double range = 0;               // half the bar, Pa
     double tolerance = 0;
     bool withinTolerance = false;
     bool settled = false;
-    bool unsteady = false;  // too much noise to tell whether it has settled: never settled then
+    bool settledSpell = false;  // the chime's: the mark on, or out for less than the settling time
+    bool unsteady = false;      // too much noise to tell whether it has settled: never settled then
     std::optional<double> holdMinimum;
     std::optional<double> holdMaximum;
     bool operator==(const BalanceFrame&) const = default;
@@ -65,9 +68,13 @@ public:
 
     // A decoded reading at a time (seconds, never decreasing).
     void addReading(double timeSeconds, int32_t left, int32_t right, int32_t rpm);
+    // The time passes without a reading: a judgement of the tolerance state that has fallen due
+    // takes the latest difference.
+    void tick(double timeSeconds);
     // The read-outs were blanked: no reading any more, for the cause.
     void noReading(double timeSeconds, NoReadingCause cause);
-    // Clears the hold and starts the damping afresh, from the mean of the readings that follow.
+    // Clears the hold and starts the damping afresh, from the mean of the readings that follow;
+    // so do readings that come back after a gap longer than the settling time, as a new session.
     void reset();
 
     const BalanceFrame& frame() const { return frame_; }
@@ -75,6 +82,7 @@ public:
     uint64_t readings() const { return readings_; }
 
 private:
+    void judgeTolerance(double timeSeconds);
     void restartFilters();
     void clearValues();
 
@@ -85,8 +93,10 @@ private:
     AutoRange range_;
     ToleranceState tolerance_;
     SettledMark settled_;
+    SettledSpell spell_;
     MinMaxHold hold_;
     SampleHistory history_;
     BalanceFrame frame_;
     uint64_t readings_ = 0;
+    std::optional<double> lastReading_;  // its time
 };

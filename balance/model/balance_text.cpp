@@ -81,7 +81,7 @@ BalanceTexts balanceTexts(const ShownFrame& frame, PressureUnit unit, const Bala
         texts.rpm = NoBalanceText;
         return texts;
     }
-    texts.difference = pressureText(values.difference, unit);
+    texts.difference = pressureText(values.shownDifference, unit);
     texts.percent = values.percent ? percentText(values.percent) + words.percentOf : NoBalanceText;
     texts.rpm = std::to_string(std::lround(values.rpm)) + " rpm";
     return texts;

@@ -92,7 +92,7 @@ Capture captureOf(const BalanceFrame& frame, const CaptureMoment& moment,
     capture.time = moment.time;
     capture.left = frame.left;
     capture.right = frame.right;
-    capture.difference = frame.difference;
+    capture.difference = frame.shownDifference;
     capture.percent = frame.percent;
     capture.rpm = frame.rpm;
     capture.temperature = moment.temperature;

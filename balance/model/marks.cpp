@@ -4,25 +4,61 @@
 #include <cmath>
 #include <limits>
 
-ToleranceState::ToleranceState(double band) : band_(band) {}
+ToleranceState::ToleranceState(double band, PressureUnit unit) : band_(band), unit_(unit) {}
 
 void ToleranceState::setBand(double band) {
     band_ = band;
-    within_.reset();
+    restart();
 }
 
-bool ToleranceState::update(double difference) {
-    double size = std::abs(difference);
-    if (within_.value_or(false)) {
-        within_ = size <= band_ * (1 + LeaveMargin);
-    } else {
-        within_ = size <= band_;
+void ToleranceState::setUnit(PressureUnit unit) {
+    unit_ = unit;
+    restart();
+}
+
+bool ToleranceState::update(double difference, double timeSeconds) {
+    bool due = !judgedAt_ || timeSeconds - *judgedAt_ >= JudgeSeconds;
+    bool held = timeSeconds - changedAt_ >= LeastHoldSeconds;
+    if (due || (held && movedFar(difference))) {
+        judge(difference, timeSeconds);
     }
-    return *within_;
+    return within_;
+}
+
+// Far enough beyond the edge, on the other side of it than the state.
+bool ToleranceState::movedFar(double difference) const {
+    double size = std::abs(difference);
+    return within_ ? size > band_ * (1 + FarShare) : size < band_ * (1 - FarShare);
+}
+
+void ToleranceState::judge(double difference, double timeSeconds) {
+    bool within = lastDigitSteps(std::abs(difference), unit_) <= lastDigitSteps(band_, unit_);
+    if (!judgedAt_ || within != within_) {
+        changedAt_ = timeSeconds;
+    }
+    within_ = within;
+    shown_ = difference;
+    judgedAt_ = timeSeconds;
 }
 
 void ToleranceState::restart() {
-    within_.reset();
+    judgedAt_.reset();
+}
+
+bool SettledSpell::update(bool settled, double timeSeconds) {
+    if (settled) {
+        outSince_.reset();
+        on_ = true;
+    } else if (!outSince_) {
+        outSince_ = timeSeconds;
+    }
+    on_ = on_ && (settled || timeSeconds - *outSince_ < seconds_);
+    return on_;
+}
+
+void SettledSpell::restart() {
+    outSince_.reset();
+    on_ = false;
 }
 
 SettledMark::SettledMark(double tolerance, double settleSeconds, double dampingSeconds)

@@ -6,24 +6,60 @@
 #include <utility>
 
 #include "balance/model/filters.h"
+#include "balance/model/units.h"
 
-// Within the band once |difference| <= band; out again only once |difference| exceeds the band by
-// more than LeaveMargin of it, so that a difference on the edge does not make the state (and its
-// announcement) flicker.
+// Whether the difference is within the tolerance band, judged as the digits show it: the
+// difference and the band each rounded to the unit's last digit shown, so that the state never
+// tells otherwise than the digits beside it. The digits take the difference with each judgement,
+// every JudgeSeconds, so that a difference on the band's edge changes the state (its colour, its
+// sound and its announcement) no more often than that. A difference that moves FarShare of the
+// band beyond the edge, out of the band or into it, is judged at once, though not before the
+// state has held LeastHoldSeconds: longer than a beat of the beeps on the edge (8 a second).
 class ToleranceState {
 public:
-    static constexpr double LeaveMargin = 0.1;
+    static constexpr double JudgeSeconds = 0.5;
+    static constexpr double FarShare = 0.2;
+    static constexpr double LeastHoldSeconds = 0.15;
 
-    explicit ToleranceState(double band);
+    ToleranceState(double band, PressureUnit unit);
     void setBand(double band);
-    bool update(double difference);
-    // Forgets the state: the next difference decides it afresh (after a gap in the readings).
+    void setUnit(PressureUnit unit);
+    // Takes the damped difference (Pa) at a time (seconds, never decreasing): the latest one,
+    // also when the time passes without a new one.
+    bool update(double difference, double timeSeconds);
+    // Forgets the state: the next difference is judged at once (after a gap in the readings).
     void restart();
-    bool within() const { return within_.value_or(false); }
+    // The difference that the digits show, Pa: the one last judged.
+    double shown() const { return shown_; }
 
 private:
+    bool movedFar(double difference) const;
+    void judge(double difference, double timeSeconds);
+
     double band_;
-    std::optional<bool> within_;
+    PressureUnit unit_;
+    std::optional<double> judgedAt_;
+    double changedAt_ = 0;
+    double shown_ = 0;
+    bool within_ = false;
+};
+
+// The settled mark's spell, for its chime: it begins as the mark comes on and ends only once the
+// mark has stayed out for the settling time. The mark goes out at once at a turn of a screw, and
+// comes back only after the settling time; a shorter drop-out, which noise gives now and then,
+// belongs to the same settling.
+class SettledSpell {
+public:
+    explicit SettledSpell(double settleSeconds) : seconds_(settleSeconds) {}
+    void setSeconds(double seconds) { seconds_ = seconds; }
+    bool update(bool settled, double timeSeconds);
+    void restart();
+    bool on() const { return on_; }
+
+private:
+    double seconds_;
+    std::optional<double> outSince_;
+    bool on_ = false;
 };
 
 // Whether L - P has settled after a screw was turned, from its readings as they come.

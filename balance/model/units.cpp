@@ -78,6 +78,10 @@ std::string fixedText(double value, int decimals) {
     return std::string(text, result.ptr);
 }
 
+long long lastDigitSteps(double pascals, PressureUnit unit) {
+    return std::llround(fromPascals(pascals, unit) * std::pow(10.0, unitDecimals(unit)));
+}
+
 std::string pressureText(double pascals, PressureUnit unit) {
     return fixedText(fromPascals(pascals, unit), unitDecimals(unit)) + " " +
            std::string(unitName(unit));

@@ -26,6 +26,9 @@ std::optional<PressureUnit> unitNamed(std::string_view name);
 // A number with a fixed count of decimals, "." as the separator in every locale; a value that
 // rounds to zero has no sign.
 std::string fixedText(double value, int decimals);
+// A pressure given in Pa, in steps of the unit's last digit as pressureText rounds it: 505 Pa is
+// 51 in kPa ("0.51 kPa").
+long long lastDigitSteps(double pascals, PressureUnit unit);
 // A pressure given in Pa, in the unit: "0.50 kPa".
 std::string pressureText(double pascals, PressureUnit unit);
 

@@ -135,6 +135,10 @@ private:
             shared_->failure = noOutputText(reason);
         } else {
             output_ = std::move(output);
+            std::size_t block = SoundOutput::BlockSamples * output_->channels();
+            generator_.setChannels(output_->channels());
+            levels_.resize(block);
+            samples_.resize(block);
             paused_ = false;
             shared_->open = true;
             shared_->failure.clear();
@@ -168,14 +172,33 @@ private:
         if (paused_ && Clock::now() - pausedAt_ >= BufferPlayed) {
             output_->restart();
         }
+        std::string reason;
+        if (paused_ && !writeLead(reason)) {
+            close(reason);
+            return;
+        }
         paused_ = false;
         generator_.generate(levels_);
         toSamples(levels_, samples_);
-        std::string reason;
         if (!output_->write(samples_, reason)) {
             close(reason);
         }
     }
+
+    // After a pause in the writing the stream has run dry, or is about to: a server may then
+    // leave out the first few milliseconds of what comes next (it counts the time as played, or
+    // its sink rewinds to play it at once). Silence first, so that a tone's rise is never cut.
+    bool writeLead(std::string& reason) {
+        std::fill(samples_.begin(), samples_.end(), int16_t{0});
+        for (int block = 0; block < LeadBlocks; ++block) {
+            if (!output_->write(samples_, reason)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static constexpr int LeadBlocks = 2;
 
     std::shared_ptr<SoundShared> shared_;
     std::unique_ptr<SoundOutput> output_;

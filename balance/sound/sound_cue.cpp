@@ -17,10 +17,13 @@ SoundCue soundCue(const SoundInput& input) {
         return {CueKind::Quiet};
     }
     if (input.withinTolerance) {
-        return {CueKind::Steady, SteadyHz};
+        // L - P over the band's half, within -1 to 1: L higher is to the left.
+        double share = std::clamp(input.difference / input.tolerance, -1.0, 1.0);
+        return {CueKind::Steady, SteadyHz, 0, -share, std::abs(share)};
     }
-    double frequency = input.difference > 0 ? LeftHigherHz : RightHigherHz;
-    return {CueKind::Beeps, frequency, beepsPerSecond(input.difference, input.tolerance)};
+    bool leftHigher = input.difference > 0;
+    return {CueKind::Beeps, leftHigher ? LeftHigherHz : RightHigherHz,
+            beepsPerSecond(input.difference, input.tolerance), leftHigher ? -1.0 : 1.0};
 }
 
 SoundStep SoundCueTracker::update(const SoundInput& input) {

@@ -1,7 +1,8 @@
 #pragma once
-// The system's sound output: one mono stream of 16-bit samples to the default device, with a short
-// buffer. PulseAudio on Linux (PipeWire's PulseAudio service serves it the same), waveOut on
-// Windows. Used by one thread at a time.
+// The system's sound output: one stream of 16-bit samples to the default device, with a short
+// buffer; in stereo (frames of left and right) where the device has two channels or more, in mono
+// where it has one. PulseAudio on Linux (PipeWire's PulseAudio service serves it the same), waveOut
+// on Windows. Used by one thread at a time.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -33,8 +34,11 @@ public:
     static std::unique_ptr<SoundOutput> open(std::string& reason);
     virtual ~SoundOutput() = default;
 
-    // Hands the samples over, waiting while the buffer is full; false with the reason when the
-    // output has failed.
+    // 1 or 2: the samples of write() are frames of this many.
+    virtual int channels() const = 0;
+
+    // Hands the samples over (whole frames), waiting while the buffer is full; false with the
+    // reason when the output has failed.
     virtual bool write(std::span<const int16_t> samples, std::string& reason) = 0;
     // Waits until everything handed over has been played.
     virtual void drain() = 0;

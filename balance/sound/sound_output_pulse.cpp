@@ -1,7 +1,9 @@
 // The sound output on Linux: a PulseAudio playback stream, run by a main loop of its own on the
 // thread that writes. (The simple API runs a thread of its own beside the writer, and their
 // hand-overs wake the process many times a second more: docs/performance.md, its appendix.)
+#include <pulse/channelmap.h>
 #include <pulse/error.h>
+#include <pulse/introspect.h>
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
 
@@ -15,7 +17,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t BytesPerMs = SoundOutput::SampleRate / 1000 * sizeof(int16_t);
+constexpr uint32_t SamplesPerMs = SoundOutput::SampleRate / 1000;
 
 // A call of the library that failed, with the reason of the C library (the main loop's poll, a
 // pipe, memory).
@@ -57,14 +59,24 @@ public:
         if (!waitUntilReady(reason)) {
             return false;
         }
-        const pa_sample_spec format{PA_SAMPLE_S16LE, SampleRate, 1};
-        stream_ = pa_stream_new(context_, "vyvážení", &format, nullptr);
+        if (!askDeviceChannels(reason)) {
+            return false;
+        }
+        const pa_sample_spec format{PA_SAMPLE_S16LE, SampleRate, static_cast<uint8_t>(channels_)};
+        pa_channel_map map;
+        if (channels_ == 2) {
+            pa_channel_map_init_stereo(&map);
+        } else {
+            pa_channel_map_init_mono(&map);
+        }
+        stream_ = pa_stream_new(context_, "vyvážení", &format, &map);
         // The stream's buffer, and a block at a time asked for. The server gives the device the
         // buffer less two blocks (30 ms): a change is heard at most 90 ms after its block. The
         // whole latency in the buffer (PA_STREAM_ADJUST_LATENCY) would leave the device 15 ms,
         // and the server would ask twice as often, each time waking the writer.
         constexpr uint32_t Default = static_cast<uint32_t>(-1);
-        const pa_buffer_attr buffer{Default, BufferMs * BytesPerMs, Default, BlockMs * BytesPerMs,
+        const uint32_t bytesPerMs = SamplesPerMs * frameBytes();
+        const pa_buffer_attr buffer{Default, BufferMs * bytesPerMs, Default, BlockMs * bytesPerMs,
                                     Default};
         if (stream_ == nullptr ||
             pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr,
@@ -83,7 +95,7 @@ public:
                 reason = lastError();
                 return false;
             }
-            std::size_t count = std::min(writable / sizeof(int16_t), samples.size());
+            std::size_t count = std::min(writable / frameBytes() * channels_, samples.size());
             if (count == 0) {
                 if (!iterate(giveUp, reason)) {
                     return false;
@@ -124,7 +136,34 @@ public:
     // plays now.
     void restart() override { seek_ = PA_SEEK_RELATIVE_ON_READ; }
 
+    int channels() const override { return channels_; }
+
 private:
+    std::size_t frameBytes() const { return sizeof(int16_t) * static_cast<std::size_t>(channels_); }
+
+    // Stereo where the default device has two channels or more; mono where it has one, or where
+    // the server names no default device (the stream then finds one of its own, or fails).
+    bool askDeviceChannels(std::string& reason) {
+        auto told = [](pa_context*, const pa_sink_info* sink, int, void* channels) {
+            if (sink != nullptr) {
+                *static_cast<int*>(channels) = sink->sample_spec.channels >= 2 ? 2 : 1;
+            }
+        };
+        pa_operation* asking =
+            pa_context_get_sink_info_by_name(context_, "@DEFAULT_SINK@", told, &channels_);
+        if (asking == nullptr) {
+            reason = lastError();
+            return false;
+        }
+        auto giveUp = Clock::now() + patience();
+        bool answered = true;
+        while (pa_operation_get_state(asking) == PA_OPERATION_RUNNING && answered) {
+            answered = iterate(giveUp, reason);
+        }
+        pa_operation_unref(asking);
+        return answered;
+    }
+
     bool running() const {
         return pa_context_get_state(context_) == PA_CONTEXT_READY &&
                pa_stream_get_state(stream_) == PA_STREAM_READY;
@@ -171,6 +210,7 @@ private:
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_seek_mode_t seek_ = PA_SEEK_RELATIVE;
+    int channels_ = 1;
 };
 
 }  // namespace

@@ -4,10 +4,13 @@
 #endif
 #include <windows.h>
 
+#include <audioclient.h>
+#include <mmdeviceapi.h>
 #include <mmsystem.h>
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "balance/sound/sound_error_text_win.h"
@@ -20,9 +23,10 @@ public:
     // Together the buffers hold BufferMs.
     static constexpr int Buffers = BufferMs / BlockMs;
 
-    WaveOutput(HWAVEOUT device, HANDLE done) : device_(device), done_(done) {
+    WaveOutput(HWAVEOUT device, HANDLE done, int channels)
+        : device_(device), done_(done), channels_(channels) {
         for (std::vector<int16_t>& data : data_) {
-            data.resize(BlockSamples);
+            data.resize(blockLength());
         }
     }
 
@@ -37,7 +41,7 @@ public:
 
     bool write(std::span<const int16_t> samples, std::string& reason) override {
         while (!samples.empty()) {
-            std::size_t count = std::min<std::size_t>(samples.size(), BlockSamples);
+            std::size_t count = std::min(samples.size(), blockLength());
             if (!writeBlock(samples.first(count), reason)) {
                 return false;
             }
@@ -57,7 +61,11 @@ public:
     // The buffers are played in turn whatever the pauses between them.
     void restart() override {}
 
+    int channels() const override { return channels_; }
+
 private:
+    std::size_t blockLength() const { return static_cast<std::size_t>(BlockSamples * channels_); }
+
     // The device signals the event each time it is done with a buffer. False when it has not
     // been done with this one for the patience.
     bool waitUntilPlayed(const WAVEHDR& header) {
@@ -97,6 +105,7 @@ private:
 
     HWAVEOUT device_;
     HANDLE done_;
+    int channels_;
     std::array<WAVEHDR, Buffers> headers_{};
     std::array<std::vector<int16_t>, Buffers> data_;
     int next_ = 0;
@@ -121,26 +130,70 @@ std::string waveOutErrorText(unsigned result) {
     return utf8;
 }
 
-std::unique_ptr<SoundOutput> SoundOutput::open(std::string& reason) {
+namespace {
+
+// Stereo where the default device has two channels or more, mono where it has one or does not
+// say: the channels of the audio engine's mix for it (waveOut tells two whatever it has).
+WORD deviceChannels() {
+    HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    IMMDeviceEnumerator* devices = nullptr;
+    IMMDevice* device = nullptr;
+    IAudioClient* client = nullptr;
+    WAVEFORMATEX* mix = nullptr;
+    WORD channels = 1;
+    if (SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
+                                   __uuidof(IMMDeviceEnumerator),
+                                   reinterpret_cast<void**>(&devices))) &&
+        SUCCEEDED(devices->GetDefaultAudioEndpoint(eRender, eConsole, &device)) &&
+        SUCCEEDED(device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr,
+                                   reinterpret_cast<void**>(&client))) &&
+        SUCCEEDED(client->GetMixFormat(&mix))) {
+        channels = mix->nChannels >= 2 ? 2 : 1;
+    }
+    CoTaskMemFree(mix);
+    for (IUnknown* held : std::initializer_list<IUnknown*>{client, device, devices}) {
+        if (held != nullptr) {
+            held->Release();
+        }
+    }
+    if (SUCCEEDED(com)) {
+        CoUninitialize();
+    }
+    return channels;
+}
+
+MMRESULT openDevice(HWAVEOUT& device, HANDLE done, WORD channels) {
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = SampleRate;
+    format.nChannels = channels;
+    format.nSamplesPerSec = SoundOutput::SampleRate;
     format.wBitsPerSample = 16;
-    format.nBlockAlign = sizeof(int16_t);
-    format.nAvgBytesPerSec = SampleRate * sizeof(int16_t);
+    format.nBlockAlign = static_cast<WORD>(sizeof(int16_t) * channels);
+    format.nAvgBytesPerSec = SoundOutput::SampleRate * format.nBlockAlign;
+    return waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done), 0,
+                       CALLBACK_EVENT);
+}
+
+}  // namespace
+
+// A device that takes no stereo stream is given mono.
+std::unique_ptr<SoundOutput> SoundOutput::open(std::string& reason) {
     HANDLE done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     if (done == nullptr) {
         reason = "CreateEvent " + std::to_string(GetLastError());
         return nullptr;
     }
     HWAVEOUT device = nullptr;
-    MMRESULT result = waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done),
-                                  0, CALLBACK_EVENT);
+    WORD channels = deviceChannels();
+    MMRESULT result = openDevice(device, done, channels);
+    if (result == WAVERR_BADFORMAT && channels == 2) {
+        channels = 1;
+        result = openDevice(device, done, channels);
+    }
     if (result != MMSYSERR_NOERROR) {
         CloseHandle(done);
         reason = waveOutErrorText(result);
         return nullptr;
     }
-    return std::make_unique<WaveOutput>(device, done);
+    return std::make_unique<WaveOutput>(device, done, channels);
 }

@@ -15,6 +15,11 @@ double sine(double phase) {
     return std::sin(2 * std::numbers::pi * phase);
 }
 
+// Moves a value one step towards its target.
+double glide(double value, double target, double step) {
+    return value < target ? std::min(target, value + step) : std::max(target, value - step);
+}
+
 // Moves a phase in cycles on by one sample, kept within one cycle.
 void advance(double& phase, double cyclesPerSample) {
     phase += cyclesPerSample;
@@ -37,8 +42,28 @@ double ToneGenerator::Ramp::level() const {
     return raisedCosine(static_cast<double>(position) / length);
 }
 
-ToneGenerator::ToneGenerator(int sampleRate)
-    : sampleRate_(sampleRate), steady_{samples(SteadyEdgeSeconds)}, on_{samples(FadeSeconds)} {}
+ToneGenerator::ToneGenerator(int sampleRate, int channels)
+    : sampleRate_(sampleRate),
+      channels_(channels),
+      steady_{samples(SteadyEdgeSeconds)},
+      on_{samples(FadeSeconds)} {}
+
+void ToneGenerator::setChannels(int channels) {
+    channels_ = channels;
+    steadyPan_ = 0;
+    waver_ = 0;
+}
+
+void ToneGenerator::put(std::span<float> block, std::size_t frame, double sample,
+                        double pan) const {
+    if (channels_ == 1) {
+        block[frame] += static_cast<float>(sample);
+        return;
+    }
+    double angle = (pan + 1) * std::numbers::pi / 4;
+    block[2 * frame] += static_cast<float>(sample * std::cos(angle));
+    block[2 * frame + 1] += static_cast<float>(sample * std::sin(angle));
+}
 
 int ToneGenerator::samples(double seconds) const {
     return static_cast<int>(std::lround(seconds * sampleRate_));
@@ -53,6 +78,11 @@ void ToneGenerator::setCue(const SoundCue& cue) {
     }
     if (cue.kind == CueKind::Steady) {
         steadyFrequency_ = cue.frequency;
+        if (steady_.position == 0 && channels_ == 2) {  // a tone that starts afresh starts as cued
+            steadyPan_ = cue.pan;
+            waver_ = cue.waver;
+            waverPhase_ = 0;
+        }
     }
     steady_.up = cue.kind == CueKind::Steady;
     on_.up = cue.kind != CueKind::Off;
@@ -76,9 +106,10 @@ void ToneGenerator::setVolume(double volume) {
     volumeTarget_ = std::clamp(volume, 0.0, 1.0) * std::clamp(volume, 0.0, 1.0);
 }
 
-void ToneGenerator::addNote(double frequency, double level, int64_t start, double seconds) {
+void ToneGenerator::addNote(double frequency, double level, int64_t start, double seconds,
+                            double pan) {
     int edge = samples(EdgeSeconds);
-    notes_.push_back({frequency, level, start, edge, samples(seconds) - 2 * edge, edge});
+    notes_.push_back({frequency, level, start, edge, samples(seconds) - 2 * edge, edge, pan});
 }
 
 // The first beep sounds at once, unless the last one of an earlier run still sounds: then the
@@ -86,7 +117,7 @@ void ToneGenerator::addNote(double frequency, double level, int64_t start, doubl
 void ToneGenerator::startBeeps() {
     beepPhase_ = 0;
     if (now_ >= beepEnd_) {
-        addNote(cue_.frequency, BeepLevel, now_, BeepSeconds);
+        addNote(cue_.frequency, BeepLevel, now_, BeepSeconds, cue_.pan);
         beepEnd_ = notes_.back().end();
     }
 }
@@ -99,10 +130,11 @@ void ToneGenerator::runBeeps(std::span<float> block) {
         return;
     }
     double step = cue_.beepsPerSecond / sampleRate_;
-    for (std::size_t i = 0; i < block.size(); ++i) {
+    for (std::size_t i = 0; i < block.size() / channels_; ++i) {
         if (beepPhase_ >= 1) {
             beepPhase_ -= 1;
-            addNote(cue_.frequency, BeepLevel, now_ + static_cast<int64_t>(i), BeepSeconds);
+            addNote(cue_.frequency, BeepLevel, now_ + static_cast<int64_t>(i), BeepSeconds,
+                    cue_.pan);
             beepEnd_ = notes_.back().end();
         }
         beepPhase_ += step;
@@ -110,7 +142,7 @@ void ToneGenerator::runBeeps(std::span<float> block) {
 }
 
 void ToneGenerator::addNotes(std::span<float> block) {
-    int64_t blockEnd = now_ + static_cast<int64_t>(block.size());
+    int64_t blockEnd = now_ + static_cast<int64_t>(block.size() / channels_);
     for (Note& note : notes_) {
         double cyclesPerSample = note.frequency / sampleRate_;
         int64_t releaseFrom = note.start + note.attack + note.hold;
@@ -121,35 +153,47 @@ void ToneGenerator::addNotes(std::span<float> block) {
             } else if (t >= releaseFrom) {
                 envelope = raisedCosine(static_cast<double>(note.end() - t) / note.release);
             }
-            block[t - now_] += static_cast<float>(note.level * envelope * sine(note.phase));
+            put(block, static_cast<std::size_t>(t - now_), note.level * envelope * sine(note.phase),
+                note.pan);
             advance(note.phase, cyclesPerSample);
         }
     }
     std::erase_if(notes_, [&](const Note& note) { return note.end() <= blockEnd; });
 }
 
+// In stereo the tone glides to the cue's place and waver; the waver dips its level by as much
+// as the waver's share, a raised cosine in time.
 void ToneGenerator::addSteady(std::span<float> block) {
     if (!steady_.up && steady_.position == 0) {
         return;
     }
     double cyclesPerSample = steadyFrequency_ / sampleRate_;
-    for (float& sample : block) {
+    double glideStep = 1 / (GlideSeconds * sampleRate_);
+    // A tone that fades out stays as it was.
+    bool gliding = channels_ == 2 && cue_.kind == CueKind::Steady;
+    for (std::size_t i = 0; i < block.size() / channels_; ++i) {
         steady_.step();
-        sample += static_cast<float>(SteadyLevel * steady_.level() * sine(steadyPhase_));
+        if (gliding) {
+            steadyPan_ = glide(steadyPan_, cue_.pan, 2 * glideStep);
+            waver_ = glide(waver_, cue_.waver, glideStep);
+        }
+        double dip = waver_ * raisedCosine(2 * waverPhase_);
+        double level = SteadyLevel * steady_.level() * (1 - dip);
+        put(block, i, level * sine(steadyPhase_), steadyPan_);
         advance(steadyPhase_, cyclesPerSample);
+        advance(waverPhase_, MostWaversPerSecond * waver_ / sampleRate_);
     }
 }
 
 void ToneGenerator::applyGain(std::span<float> block) {
     double volumeStep = 1 / (VolumeSeconds * sampleRate_);
-    for (float& sample : block) {
+    for (std::size_t frame = 0; frame < block.size(); frame += channels_) {
         on_.step();
-        if (volumeGain_ < volumeTarget_) {
-            volumeGain_ = std::min(volumeTarget_, volumeGain_ + volumeStep);
-        } else {
-            volumeGain_ = std::max(volumeTarget_, volumeGain_ - volumeStep);
+        volumeGain_ = glide(volumeGain_, volumeTarget_, volumeStep);
+        for (std::size_t channel = 0; channel < static_cast<std::size_t>(channels_); ++channel) {
+            block[frame + channel] =
+                static_cast<float>(block[frame + channel] * on_.level() * volumeGain_);
         }
-        sample = static_cast<float>(sample * on_.level() * volumeGain_);
     }
 }
 
@@ -172,7 +216,7 @@ void ToneGenerator::generate(std::span<float> block) {
     addNotes(block);
     addSteady(block);
     applyGain(block);
-    now_ += static_cast<int64_t>(block.size());
+    now_ += static_cast<int64_t>(block.size() / channels_);
     forgetWhenFaded();
 }
 

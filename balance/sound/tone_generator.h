@@ -1,7 +1,10 @@
 #pragma once
 // The samples of the balance view's sound, from its cue: sine tones, every one of them brought in
-// and out with a raised-cosine edge, so that nothing clicks. The oscillators and the beeps' timing
-// run on from one buffer to the next, whatever the buffers' sizes.
+// and out with a raised-cosine edge whatever starts or stops it, so that nothing clicks. The
+// oscillators and the beeps' timing run on from one buffer to the next, whatever the buffers'
+// sizes. In mono or in stereo frames (left, right): in stereo each tone is placed by the cue's pan
+// with equal power (the left's level the cosine and the right's the sine of a quarter turn from
+// left to right), and the tone in the band wavers; mono gives neither.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -29,16 +32,22 @@ public:
     // Off fades everything out this fast; a change of the volume takes this long from 0 to 1.
     static constexpr double FadeSeconds = 0.01;
     static constexpr double VolumeSeconds = 0.05;
+    // The steady tone's place and waver follow the cue at most this fast, from one end to the
+    // other: a new frame's step is not heard as one.
+    static constexpr double GlideSeconds = 0.05;
 
-    explicit ToneGenerator(int sampleRate);
+    explicit ToneGenerator(int sampleRate, int channels = 1);
 
+    // 1 or 2; the samples of generate() are frames of this many.
+    void setChannels(int channels);
+    int channels() const { return channels_; }
     void setCue(const SoundCue& cue);
     void chime();
     void signalReadingsStopped();
     // 0 to 1; the level of the samples goes with its square, as the ear hears a slider.
     void setVolume(double volume);
 
-    // The next samples, -1 to 1.
+    // The next samples, -1 to 1, frames of channels() samples.
     void generate(std::span<float> samples);
     // Nothing more sounds until the cue, a signal or the volume changes: every further sample is 0.
     bool silent() const;
@@ -51,6 +60,7 @@ private:
         int attack;
         int hold;
         int release;
+        double pan;
         double phase = 0;  // cycles
         int64_t end() const { return start + attack + hold + release; }
     };
@@ -65,7 +75,9 @@ private:
     };
 
     int samples(double seconds) const;
-    void addNote(double frequency, double level, int64_t start, double seconds);
+    // Adds a sample of a tone at the pan to the frame.
+    void put(std::span<float> block, std::size_t frame, double sample, double pan) const;
+    void addNote(double frequency, double level, int64_t start, double seconds, double pan = 0);
     void startBeeps();
     void runBeeps(std::span<float> samples);
     void addNotes(std::span<float> samples);
@@ -74,6 +86,7 @@ private:
     void forgetWhenFaded();
 
     int sampleRate_;
+    int channels_;
     int64_t now_ = 0;  // sample time of the next sample
     SoundCue cue_;
     std::vector<Note> notes_;
@@ -83,6 +96,9 @@ private:
     Ramp steady_;
     double steadyFrequency_ = SteadyHz;
     double steadyPhase_ = 0;
+    double steadyPan_ = 0;
+    double waver_ = 0;
+    double waverPhase_ = 0;  // cycles of the waver
     Ramp on_;
     double volumeGain_ = 0;
     double volumeTarget_ = 0;

@@ -7,6 +7,22 @@
 #include <limits>
 
 #include "balance/model/units.h"
+#include "common/ui/accessible_factory.h"
+#include "common/ui/read_only_text_accessible.h"
+
+namespace {
+
+// The bar's text and value are the live state; the role stays a plain part of the window, so
+// that a screen reader reads the bar by its name and description rather than as a text.
+class AccessibleBar : public WholeTextAccessible {
+public:
+    explicit AccessibleBar(BalanceBar* bar) : WholeTextAccessible(bar) {}
+
+    QAccessible::Role role() const override { return QAccessible::Client; }
+    QString shown() const override { return static_cast<const BalanceBar*>(widget())->liveState(); }
+};
+
+}  // namespace
 
 // Blue and vermilion (Okabe and Ito's palette): told apart with every kind of colour vision.
 const QColor BalanceBar::WithinColor(0, 114, 178);
@@ -17,8 +33,21 @@ BalanceBar::BalanceBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);  // the backdrop covers every pixel
     setMinimumHeight(48);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    installAccessibleInterface<BalanceBar, AccessibleBar>();
     setAccessibleName(tr("sloupec vyvážení"));
     setAccessibleDescription(tr("L vlevo, P vpravo, nula uprostřed"));
+}
+
+void BalanceBar::describeState() {
+    if (!liveState_.isEmpty()) {
+        setAccessibleDescription(liveState_);
+    }
+}
+
+// The focus coming back finds the description up to date: it is what a screen reader reads then.
+void BalanceBar::focusInEvent(QFocusEvent* event) {
+    describeState();
+    QWidget::focusInEvent(event);
 }
 
 // Repaints only when a pixel would change: the bar's end, a hold mark, the band, the colour.

@@ -2,7 +2,8 @@
 // The centre-zero balance bar of L - P: zero in the middle, "L" at the left end and "P" at the
 // right, the bar growing toward the side whose pressure is higher; the tolerance band around
 // zero, the bar blue inside it and vermilion outside; the hold as two marks; all grey without a
-// reading.
+// reading. To assistive tools it is the view's state in words: its value and text the live state,
+// its description the state when it was last said or the bar took the focus.
 #include <QPixmap>
 #include <QWidget>
 
@@ -22,6 +23,13 @@ public:
     // share of half the bar; nothing without a reading.
     std::optional<double> barEnd() const;
 
+    // The state in words as shown now: the bar's accessible value and text.
+    void setLiveState(const QString& sentence) { liveState_ = sentence; }
+    const QString& liveState() const { return liveState_; }
+    // The bar's description becomes the live state: what a screen reader reads with the bar's name
+    // when the bar takes the focus, or when asked where it is.
+    void describeState();
+
     static const QColor WithinColor;
     static const QColor OutColor;
     static const QColor NoReadingColor;
@@ -32,6 +40,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     struct BackdropKey {
@@ -57,4 +66,5 @@ private:
     QPixmap backdrop_;
     BackdropKey backdropKey_;
     QRect area_;
+    QString liveState_;
 };

@@ -1,9 +1,11 @@
 #include "balance/view/balance_window.h"
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -25,10 +28,10 @@ namespace {
 
 QPointer<BalanceWindow> Opened;
 
-BalanceWords translatedWords() {
-    return translatedTexts(BalanceWords{}, [](const std::string& word) {
-        return viewText(word.c_str()).toStdString();
-    });
+template <typename Words>
+Words translatedWords() {
+    return translatedTexts(
+        Words{}, [](const std::string& word) { return viewText(word.c_str()).toStdString(); });
 }
 
 void setTextColour(QWidget* widget, const QColor& colour) {
@@ -46,8 +49,12 @@ void setText(QLabel* label, const QString& text) {
 }
 
 // A text field keeps the letters and the space typed into it, a slider or a spin box the page
-// keys it steps by.
+// keys it steps by, and a button, a check box or a list the Space that presses, ticks or opens it.
 bool keptByControl(QObject* control, int key) {
+    if (key == Qt::Key_Space && (qobject_cast<QAbstractButton*>(control) != nullptr ||
+                                 qobject_cast<QComboBox*>(control) != nullptr)) {
+        return true;
+    }
     bool inSpinBox = qobject_cast<QAbstractSpinBox*>(control) != nullptr ||
                      qobject_cast<QAbstractSpinBox*>(control->parent()) != nullptr;
     if (qobject_cast<QLineEdit*>(control) != nullptr && !inSpinBox) {
@@ -62,13 +69,24 @@ bool keptByControl(QObject* control, int key) {
 }  // namespace
 
 BalanceWindow::BalanceWindow(QWidget* owner)
-    : QWidget(owner, Qt::Window),
+    : QWidget(nullptr, Qt::Window),
       model_(loadBalanceSettings()),
       opened_(Clock::now()),
-      words_(translatedWords()) {
+      words_(translatedWords<BalanceWords>()),
+      spokenWords_(translatedWords<SpokenWords>()) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Not the owner's child, which would stay above it (as a window owned by it on Windows, as a
+    // transient one on X11) and cover its buttons; deleted with it all the same.
+    if (owner != nullptr) {
+        connect(owner, &QObject::destroyed,
+                [view = QPointer<BalanceWindow>(this)] { delete view; });
+    }
+    // The program's own number style in every field and on the graph's axes, as in the digits
+    // and the record file, whatever the regional settings; its texts stay in their language.
+    setLocale(QLocale::c());
     setWindowTitle(tr(BalanceWindowTitle));
     createDisplay();
+    announcer = new Announcer(this);
     graph = new BalanceGraph(this);
     controls = new ControlStrip(this, sound_);
     layOut();
@@ -92,6 +110,8 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &BalanceWindow::drawFrame);
     connect(bar, &BalanceBar::painted, this, [this] { emit frameShown(readingsInBar_); });
+    speechTimer_.setSingleShot(true);
+    connect(&speechTimer_, &QTimer::timeout, this, &BalanceWindow::sayStateWhenDue);
     RegisteredReadingObserver = this;
     drawFrame();
 }
@@ -129,7 +149,7 @@ void BalanceWindow::placeFirstTime(QWidget* owner) {
 
 void BalanceWindow::createDisplay() {
     bar = new BalanceBar(this);
-    bar->setFocusPolicy(Qt::ClickFocus);
+    bar->setFocusPolicy(Qt::StrongFocus);  // in the Tab cycle with the controls
     stateSign = new StateSign(this);
     differenceDigits = new BigDigitsLabel(tr("rozdíl L - P"), this);
     // Narrow digits, so that large ones fit a window of any common shape: Liberation Sans (the
@@ -181,6 +201,13 @@ void BalanceWindow::connectControls() {
     connect(controls, &ControlStrip::settingsChosen, this, &BalanceWindow::applySettings);
     connect(controls->resetButton, &QPushButton::clicked, this, &BalanceWindow::reset);
     connect(controls->pauseButton, &QPushButton::toggled, this, &BalanceWindow::togglePaused);
+    connect(controls->soundBox, &QCheckBox::clicked, this,
+            [this](bool on) { acknowledge(on ? SoundOnText : SoundOffText); });
+    // A choice made in a list is said: a screen reader does not read a list's new choice itself.
+    for (QComboBox* box : {controls->span, controls->unit}) {
+        connect(box, &QComboBox::activated, this,
+                [this, box] { announcer->say(box->currentText()); });
+    }
 }
 
 // The view's keys act from any of its controls: they reach the window before the control with
@@ -218,8 +245,8 @@ bool BalanceWindow::actOnKey(const QKeyEvent& key) {
         case Qt::Key_F11:
             action = [this] { toggleFullScreen(); };
             break;
-        case Qt::Key_Z:  // as a click: not while the box is disabled
-            action = [this] { controls->soundBox->click(); };
+        case Qt::Key_Z:
+            action = [this] { toggleSoundByKey(); };
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -250,6 +277,21 @@ bool BalanceWindow::actOnKey(const QKeyEvent& key) {
         action();
     }
     return true;
+}
+
+// What a key or a button did is told in words to a screen reader, which otherwise hears only the
+// key's name.
+void BalanceWindow::acknowledge(const char* text) {
+    announcer->say(viewText(text));
+}
+
+// As a click: not while the box is disabled, which is then told.
+void BalanceWindow::toggleSoundByKey() {
+    if (controls->soundBox->isEnabled()) {
+        controls->soundBox->click();
+    } else {
+        acknowledge(NoSoundText);
+    }
 }
 
 // Enter captures the reading shown; in a spin box whose number was typed anew it enters the
@@ -287,10 +329,12 @@ void BalanceWindow::applySettings(const BalanceSettings& chosen) {
 void BalanceWindow::reset() {
     model_.reset();
     policy_.drawAll();
+    acknowledge(ResetDoneText);
 }
 
 // Paused, the view shows what it showed, as paused; going on, it draws everything anew.
 void BalanceWindow::togglePaused(bool paused) {
+    acknowledge(paused ? PausedSaidText : ResumedText);  // before the state that goes on is said
     shown_.paused = paused;
     showTexts();
     policy_.drawAll();
@@ -302,7 +346,7 @@ void BalanceWindow::togglePaused(bool paused) {
 void BalanceWindow::updateSound(const BalanceFrame& values) {
     bool audible = drawing() && values.reading != ReadingState::Starting;
     sound_.update({audible, values.hasReading(), values.difference, values.tolerance,
-                   values.withinTolerance, values.settled});
+                   values.withinTolerance, values.settledSpell});
 }
 
 void BalanceWindow::toggleFullScreen() {
@@ -311,6 +355,7 @@ void BalanceWindow::toggleFullScreen() {
     } else {
         showFullScreen();
     }
+    acknowledge(isFullScreen() ? FullScreenText : WindowedText);
 }
 
 // The reading's own time, not the UI thread's: readings shown together after a busy moment keep
@@ -431,6 +476,7 @@ void BalanceWindow::updateTimer() {
 // One frame, as the policy plans it from the model as it is now.
 void BalanceWindow::drawFrame() {
     double now = secondsNow();
+    model_.tick(now);
     ShownFrame frame{model_.frame(), paused()};
     DrawPlan plan = policy_.plan(now, model_.readings(), frame.look());
     if (!plan.bar) {
@@ -467,6 +513,27 @@ void BalanceWindow::showTexts() {
     setText(noReadingCause, QString::fromStdString(texts.cause));
     noReadingCause->setVisible(!noReadingCause->text().isEmpty());
     job->showReading(shown_.values, temperature_);
+    bar->setLiveState(
+        QString::fromStdString(spokenState(shown_, model_.settings().unit, words_, spokenWords_)));
+    sayStateWhenDue();
+}
+
+// A new state, or settled mark, is said by the announcer, whatever has the focus, and becomes the
+// bar's description; pausing and going on are told by the key. While the damping starts there is
+// nothing to say.
+void BalanceWindow::sayStateWhenDue() {
+    ShownState state = shown_.state();
+    if (state == ShownState::Paused || state == ShownState::Starting) {
+        return;
+    }
+    const double now = secondsNow();
+    const ShownLook look = shown_.look();
+    if (speechPace_.sayNow(now, look)) {
+        bar->describeState();
+        announcer->say(bar->liveState());
+    } else if (std::optional<double> due = speechPace_.dueAt(look)) {
+        speechTimer_.start(static_cast<int>(std::ceil((*due - now) * 1000)));
+    }
 }
 
 // The state in the bar's colours; the digits grey while they are not live.

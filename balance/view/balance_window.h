@@ -15,11 +15,13 @@
 #include "balance/model/balance_text.h"
 #include "balance/model/draw_policy.h"
 #include "balance/sound/balance_sound.h"
+#include "balance/view/announcer.h"
 #include "balance/view/balance_bar.h"
 #include "balance/view/balance_graph.h"
 #include "balance/view/control_strip.h"
 #include "balance/view/font_fitting.h"
 #include "balance/view/job_panel.h"
+#include "balance/view/spoken_state.h"
 #include "balance/view/state_sign.h"
 #include "balance/view/value_label.h"
 #include "link/reading_observer.h"
@@ -36,7 +38,7 @@ public:
     // width is the one the digits of that height need, or the controls.
     static constexpr int LeastHeight = 620;
 
-    // A window of its own, closed with the owner.
+    // A window of its own beside the owner, which can be put behind it; deleted with the owner.
     explicit BalanceWindow(QWidget* owner);
     ~BalanceWindow() override;
 
@@ -66,6 +68,7 @@ public:
     BalanceGraph* graph;
     ControlStrip* controls;
     JobPanel* job;
+    Announcer* announcer;
 
 signals:
     // The bar has been painted showing every reading up to this count.
@@ -88,6 +91,8 @@ private:
     void connectControls();
     void takeKeysFromEveryControl();
     bool actOnKey(const QKeyEvent& key);
+    void acknowledge(const char* text);
+    void toggleSoundByKey();
     void captureOnEnter();
     void showSettings();
     void applySettings(const BalanceSettings& chosen);
@@ -108,6 +113,7 @@ private:
     void drawFrame();
     void showTexts();
     void showStateColours();
+    void sayStateWhenDue();
 
     BalanceModel model_;
     Clock::time_point opened_;
@@ -119,6 +125,9 @@ private:
     uint64_t readingsInBar_ = 0;
     double temperature_ = 0;  // of the latest reading, for a capture
     BalanceWords words_;      // of the texts, in the language set
+    SpokenWords spokenWords_;
+    SpeechPace speechPace_;
+    QTimer speechTimer_;  // says a change of state that came too soon after the last one said
     // What the sound's writer tells is taken on this thread.
     BalanceSound sound_{[this] {
         QMetaObject::invokeMethod(controls, &ControlStrip::soundChanged, Qt::QueuedConnection);

@@ -13,14 +13,30 @@
 
 namespace {
 
+// A spin box for a decimal value that takes a typed comma as the decimal point: the view shows
+// a full stop, and a Czech keyboard's number pad types a comma.
+class DecimalBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QValidator::State validate(QString& text, int& position) const override {
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QDoubleSpinBox::validate(text, position);
+    }
+};
+
 QString unitSuffix(PressureUnit unit) {
     return QStringLiteral(" ") + qText(unitName(unit));
 }
 
+// The caption names its control. A list's own name stays its current choice (Qt's on Linux), and
+// the caption names it by the label relation; see describeChoices.
 QLabel* caption(const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
-    buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    if (qobject_cast<QComboBox*>(buddy) == nullptr) {
+        buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    }
     return label;
 }
 
@@ -62,7 +78,7 @@ ControlStrip::ControlStrip(QWidget* parent, BalanceSound& sound) : QWidget(paren
 }
 
 void ControlStrip::createSettingControls() {
-    damping = new QDoubleSpinBox(this);
+    damping = new DecimalBox(this);
     damping->setRange(0, MostDampingSeconds);
     damping->setSingleStep(0.1);
     damping->setDecimals(1);
@@ -76,8 +92,8 @@ void ControlStrip::createSettingControls() {
     for (PressureUnit choice : PressureUnits) {
         unit->addItem(qText(unitChoiceName(choice)), static_cast<int>(choice));
     }
-    tolerance = new QDoubleSpinBox(this);
-    settleTime = new QDoubleSpinBox(this);
+    tolerance = new DecimalBox(this);
+    settleTime = new DecimalBox(this);
     settleTime->setRange(LeastSettleSeconds, MostSettleSeconds);
     settleTime->setSingleStep(0.5);
     settleTime->setDecimals(1);
@@ -99,9 +115,12 @@ void ControlStrip::createButtons() {
 
 void ControlStrip::createSoundControls() {
     soundBox = new QCheckBox(tr("&zvuk"), this);
-    soundBox->setToolTip(
-        tr("Pípání mimo toleranci, výška podle vyšší strany, rychlost podle rozdílu; v toleranci "
-           "stálý tón (Z)"));
+    soundBox->setToolTip(tr(
+        "Mimo toleranci pípání: nízké (600 Hz), je-li výš L, vysoké (1000 Hz), je-li výš P, "
+        "tím rychlejší, čím blíž je tolerance. V toleranci tichý tón 440 Hz. Ve stereu zní pípání "
+        "i tón ze strany, která je výš (L vlevo, P vpravo); tón v toleranci kolísá tím hlouběji a "
+        "rychleji, čím dál je rozdíl od nuly; v nule zní stále, uprostřed. Dvojtón: ustáleno; "
+        "dvě hluboká pípnutí: data přestala chodit (Z)"));
     volume = new QSlider(Qt::Horizontal, this);
     volume->setRange(0, 100);
     volume->setPageStep(10);
@@ -153,6 +172,15 @@ void ControlStrip::showSettings(const BalanceSettings& settings) {
     settleTime->setValue(settings.settleSeconds);
     rpmCurve->setChecked(settings.showRpm);
     showToleranceControl();
+    describeChoices();
+}
+
+// A screen reader reads a list by its caption and role only: its choice is given as its
+// description too, which is read after them.
+void ControlStrip::describeChoices() {
+    for (QComboBox* box : {span, unit}) {
+        box->setAccessibleDescription(box->currentText());
+    }
 }
 
 // The tolerance in the chosen unit, in steps of about 50 Pa.
@@ -170,6 +198,7 @@ void ControlStrip::showToleranceControl() {
 }
 
 void ControlStrip::chooseSettings() {
+    describeChoices();
     BalanceSettings chosen = shown_;
     chosen.dampingSeconds = damping->value();
     chosen.spanSeconds = span->currentData().toInt();

@@ -54,6 +54,7 @@ private:
     void createSoundControls();
     void layOut();
     void showToleranceControl();
+    void describeChoices();
     void chooseSettings();
     void chooseTolerance();
     void toggleSound(bool on);

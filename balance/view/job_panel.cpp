@@ -25,6 +25,14 @@
 
 namespace {
 
+// Windows' print dialog is the system's own, which Qt opens only for an installed printer (with
+// none it returns at once); Qt's own dialog elsewhere also prints into a PDF file.
+#ifdef Q_OS_WIN
+constexpr bool PrintDialogNeedsAPrinter = true;
+#else
+constexpr bool PrintDialogNeedsAPrinter = false;
+#endif
+
 template <typename Words>
 Words translatedJobWords() {
     Words words;
@@ -395,6 +403,12 @@ void JobPanel::askForReport() {
 
 void JobPanel::askToPrint() {
     QPrinter printer(QPrinter::HighResolution);
+    if (PrintDialogNeedsAPrinter && printer.outputFormat() != QPrinter::NativeFormat) {
+        QMessageBox::information(this, tr("Tisk"),
+                                 tr("Není nainstalována žádná tiskárna. Protokol lze uložit "
+                                    "jako PDF tlačítkem Protokol..."));
+        return;
+    }
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) {
         printReport(job_, printer);

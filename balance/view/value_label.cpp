@@ -3,40 +3,22 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "common/ui/accessible_factory.h"
 #include "common/ui/read_only_text_accessible.h"
 
 namespace {
 
-class AccessibleValueLabel : public ReadOnlyTextAccessible {
+class AccessibleValueLabel : public WholeTextAccessible {
 public:
-    explicit AccessibleValueLabel(ValueLabel* label) : ReadOnlyTextAccessible(label) {}
+    explicit AccessibleValueLabel(ValueLabel* label) : WholeTextAccessible(label) {}
 
     QString shown() const override { return static_cast<const QLabel*>(widget())->text(); }
-    QRect characterRect(int) const override { return rect(); }
-    int offsetAtPoint(const QPoint&) const override { return 0; }
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return QString();
-    }
 };
-
-QAccessibleInterface* valueLabelInterface(const QString& className, QObject* object) {
-    Q_UNUSED(className);
-    if (object->inherits("ValueLabel")) {
-        return new AccessibleValueLabel(static_cast<ValueLabel*>(object));
-    }
-    return nullptr;
-}
 
 }  // namespace
 
 void installValueLabelAccessibility() {
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(valueLabelInterface);
-        installed = true;
-    }
+    installAccessibleInterface<ValueLabel, AccessibleValueLabel>();
 }
 
 ValueLabel::ValueLabel(const QString& name, QWidget* parent) : QLabel(parent) {

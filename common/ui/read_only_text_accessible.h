@@ -43,3 +43,18 @@ public:
     int characterCount() const override { return static_cast<int>(shown().size()); }
     void scrollToSubstring(int, int) override {}  // the whole text is always in view
 };
+
+// One whose text is a single piece: every character at the control's whole rectangle, and no
+// attributes.
+class WholeTextAccessible : public ReadOnlyTextAccessible {
+public:
+    using ReadOnlyTextAccessible::ReadOnlyTextAccessible;
+
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return 0; }
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+};

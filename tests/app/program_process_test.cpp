@@ -13,6 +13,7 @@
 #include "balance/model/job_file.h"
 #include "tests/balance/model/report_jobs.h"
 #include "tests/support/child_process.h"
+#include "tests/support/linux_tool.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_display.h"
@@ -166,10 +167,8 @@ TEST(ProgramProcess, AReportIsMadeFromAJobFileOrTheFileIsRefusedWithWhatIsWrong)
 
     const Finished made = runProgram({"--language", "cs", "--report", jobName, pdf});
     EXPECT_EQ(made.exitStatus, 0) << made.error.toStdString();
-    QProcess text;
-    text.start("pdftotext", {pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    const QString page =
+        QString::fromStdString(linuxToolOutput("pdftotext", {dir / "protokol.pdf", "-"}));
     EXPECT_TRUE(page.contains("Škoda Felicia 1.3 MPI, 2AB 1234")) << page.toStdString();
     EXPECT_TRUE(page.contains("válec 4")) << page.toStdString();
 

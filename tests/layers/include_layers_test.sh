@@ -53,6 +53,8 @@ check_folder() {
         while IFS= read -r line; do
             included="${line#*\"}"
             included="${included%\"*}"
+            # The meta-object code that moc makes of the file itself.
+            [[ "$included" == "$(basename "$file" .cpp).moc" ]] && continue
             from="$(dirname "$included")"
             if [[ "$allowed" != *" $from "* ]]; then
                 fail "$file includes $included: $folder may include from$allowed only"

@@ -79,8 +79,10 @@ std::optional<AtspiEvent> AtspiListener::next(std::chrono::milliseconds timeout)
     for (std::string field; std::getline(split, field, '\t');) {
         fields.push_back(field);
     }
-    fields.resize(7);
-    return AtspiEvent{
-        fields[0], std::atoi(fields[1].c_str()), fields[2], fields[3], fields[4], fields[5],
-        fields[6]};
+    fields.resize(9);
+    return AtspiEvent{fields[0], std::atoi(fields[1].c_str()),
+                      fields[2], fields[3],
+                      fields[4], fields[5],
+                      fields[6], fields[7],
+                      fields[8]};
 }

@@ -29,8 +29,9 @@ private:
 };
 
 // One event as an assistive tool receives it: its AT-SPI type ("object:text-changed:insert"),
-// its first detail, the text it carries (empty when it carries none), and the role and name of
-// the object it is about and of that object's parent.
+// its first detail, the text it carries (empty when it carries none), the role and name of the
+// object it is about and of that object's parent, and the object's description and text (as read
+// when the event came).
 struct AtspiEvent {
     std::string type;
     int detail1 = 0;
@@ -39,6 +40,8 @@ struct AtspiEvent {
     std::string name;
     std::string parentRole;
     std::string parentName;
+    std::string description;
+    std::string shownText;
 };
 
 // A listener on the AT-SPI bus (tests/support/atspi_listener.py, with pyatspi), registered for the

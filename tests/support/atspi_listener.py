@@ -3,7 +3,8 @@
 
 Prints "ready" once the listeners are registered, then one line for each event received: its
 type, its first detail, the text it carries, the role and name of its source and of the source's
-parent, separated by tabs.
+parent, the source's description and the text of its Text interface (empty without one),
+separated by tabs.
 """
 import sys
 
@@ -14,13 +15,23 @@ def field(value):
     return str(value).replace("\t", " ").replace("\n", " ")
 
 
+def shown_text(accessible):
+    try:
+        text = accessible.queryText()
+        return text.getText(0, text.characterCount)
+    except Exception:
+        return ""
+
+
 def described(accessible):
-    """Role and name of the object and of its parent; empty where the object is gone."""
+    """Role and name of the object and of its parent, the object's description and text; empty
+    where the object is gone."""
     try:
         parent = accessible.parent
-        return [accessible.getRoleName(), accessible.name, parent.getRoleName(), parent.name]
+        return [accessible.getRoleName(), accessible.name, parent.getRoleName(), parent.name,
+                accessible.description, shown_text(accessible)]
     except Exception:
-        return ["", "", "", ""]
+        return ["", "", "", "", "", ""]
 
 
 def report(event):

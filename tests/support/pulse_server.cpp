@@ -65,14 +65,14 @@ std::string program(const std::string& name) {
 }
 
 // The sink's format, for pacat and parec.
-std::vector<std::string> rawStream(const std::string& tool) {
+std::vector<std::string> rawStream(const std::string& tool, int channels) {
     return {program(tool), "--raw", "--format=s16le", "--rate=" + std::to_string(SinkRate),
-            "--channels=1"};
+            "--channels=" + std::to_string(channels)};
 }
 
 }  // namespace
 
-PulseServer::PulseServer(bool recorded) {
+PulseServer::PulseServer(bool recorded, int channels) : channels_(channels) {
     fs::path socketPath = dir_ / "native";
     address_ = "unix:" + socketPath.string();
     // A home, runtime and state of its own; no session bus to find or start.
@@ -88,7 +88,8 @@ PulseServer::PulseServer(bool recorded) {
     // Without rewinds: a sink that renders again what it had rendered ahead when a stream starts
     // leaves stretches out of its monitor's recording.
     std::string sink = std::string("module-null-sink sink_name=") + SinkName +
-                       " rate=" + std::to_string(SinkRate) + " channels=1 format=s16le norewinds=1";
+                       " rate=" + std::to_string(SinkRate) +
+                       " channels=" + std::to_string(channels) + " format=s16le norewinds=1";
     std::string protocol =
         "module-native-protocol-unix auth-anonymous=1 socket=" + socketPath.string();
     server_.emplace(std::vector<std::string>{program("pulseaudio"), "-n", "--daemonize=no",
@@ -108,10 +109,10 @@ PulseServer::PulseServer(bool recorded) {
         return;
     }
     std::vector<std::string> clients = environmentWith({"HOME=" + dir_.path().string()});
-    std::vector<std::string> silence = rawStream("pacat");
+    std::vector<std::string> silence = rawStream("pacat", channels);
     silence.insert(silence.end(), {"--latency-msec=20", "/dev/zero"});
     silence_.emplace(silence, clients);
-    std::vector<std::string> parec = rawStream("parec");
+    std::vector<std::string> parec = rawStream("parec", channels);
     parec.insert(parec.end(),
                  {"--latency-msec=10", std::string("--device=") + SinkName + ".monitor",
                   recordingFile().string()});

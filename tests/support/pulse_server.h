@@ -35,8 +35,9 @@ class PulseServer {
 public:
     // Starts the server and waits until it takes clients; throws std::runtime_error, with the
     // server's log, when it does not. Recorded, the sink also plays silence all the time: an idle
-    // null sink gives its monitor nothing, and the recording would skip the silences.
-    explicit PulseServer(bool recorded = true);
+    // null sink gives its monitor nothing, and the recording would skip the silences. The sink
+    // has so many channels (1 mono, 2 stereo), and so has the recording.
+    explicit PulseServer(bool recorded = true, int channels = 1);
     ~PulseServer();
     PulseServer(const PulseServer&) = delete;
     PulseServer& operator=(const PulseServer&) = delete;
@@ -47,11 +48,13 @@ public:
     void pause();
     void resume();
     std::filesystem::path recordingFile() const { return dir_ / "recording.raw"; }
+    int channels() const { return channels_; }
 
 private:
     std::string readLog() const;
 
     TempDir dir_;
+    int channels_;
     std::string address_;
     std::optional<ChildProcess> server_;
     std::optional<ScopedEnvironment> clients_;

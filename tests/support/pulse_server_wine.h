@@ -9,6 +9,8 @@ public:
     // Throws std::runtime_error when the test run started no server.
     PulseServer();
     const std::filesystem::path& recordingFile() const { return recording_; }
+    // Its sink is mono.
+    int channels() const { return 1; }
 
 private:
     std::filesystem::path recording_;

@@ -3,7 +3,8 @@
 // on 127.0.0.1 is one instrument, whose pty is linked into the wine prefix as a COM port
 // ($WINEPREFIX/dosdevices/comN), where the program under test opens it through the Win32 serial
 // API. The test drives it through the same sim::InstrumentSim calls as on Linux
-// (tests/support/instrument_sim_remote_win.cpp), in lines of text (sim_host_protocol.h).
+// (tests/support/instrument_sim_remote_win.cpp), in lines of text (sim_host_protocol.h). It
+// also runs the Linux tools that read back the files a test made (tests/support/linux_tool.h).
 //
 // Prints the port it listens on, then serves until it is stopped.
 #include <arpa/inet.h>
@@ -13,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <condition_variable>
@@ -31,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/linux_tool.h"
 #include "tests/support/sim_host_protocol.h"
 #include "tools/instrument_sim.h"
 
@@ -139,6 +142,16 @@ private:
         mounts_.clear();
     }
 
+    // One of the Linux tools that read what a test under wine made; its exit code, output and
+    // errors.
+    static std::string runTool(const std::vector<std::string>& argv) {
+        if (std::find(LinuxTools.begin(), LinuxTools.end(), argv.front()) == LinuxTools.end()) {
+            throw std::runtime_error("not a tool of the tests: " + argv.front());
+        }
+        const ToolRun run = runProgram(argv);
+        return simhost::listText({std::to_string(run.exitCode), run.output, run.errors});
+    }
+
     // The reply's payload, with its leading space.
     std::string carryOut(const std::string& request) {
         std::istringstream words(request);
@@ -161,6 +174,11 @@ private:
             words >> folder;
             mountReadOnly(simhost::fromHex(folder));
             return "";
+        }
+        if (verb == "run") {
+            std::string command;
+            words >> command;
+            return " " + runTool(simhost::listFrom(command));
         }
         if (verb == "unlink") {
             std::string comName;

@@ -88,6 +88,22 @@ std::string fromHex(std::string_view hex) {
     return bytes;
 }
 
+std::string listText(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += (i > 0 ? "," : "") + toHex(items[i]);
+    }
+    return text;
+}
+
+std::vector<std::string> listFrom(std::string_view text) {
+    std::vector<std::string> items;
+    for (std::string_view field : fields(text, ',')) {
+        items.push_back(fromHex(field));
+    }
+    return items;
+}
+
 std::string optionsText(const sim::Options& options) {
     return "rate=" + numberText(options.rate) + ";silent=" + std::to_string(options.silent) +
            ";garbage=" + std::to_string(options.garbage) +

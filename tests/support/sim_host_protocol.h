@@ -19,6 +19,11 @@ std::string toHex(std::string_view bytes);
 // Throws std::invalid_argument unless the text is pairs of hexadecimal digits.
 std::string fromHex(std::string_view hex);
 
+// Texts as one word of their digits, separated by commas; an empty text is kept. listFrom
+// throws std::invalid_argument on a word listText does not write; it gives one item at least.
+std::string listText(const std::vector<std::string>& items);
+std::vector<std::string> listFrom(std::string_view text);
+
 // The options as one word ("rate=10;silent=0;...;fixed=-") and back; a double keeps its exact
 // value. optionsFrom throws std::invalid_argument on a word optionsText does not write.
 std::string optionsText(const sim::Options& options);

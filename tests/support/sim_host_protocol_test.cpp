@@ -29,6 +29,22 @@ TEST(SimHostProtocol, TextThatIsNoPairsOfDigitsIsRefused) {
     }
 }
 
+TEST(SimHostProtocol, ListsOfTextsComeBackAsSentEmptyOnesIncluded) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"pdftotext", "-layout", "/tmp/quovera-test-1/protokol.pdf", "-"},
+        {"0", "", ""},
+        {""},
+        {"two\nlines, a comma", std::string("\0\xff", 2)},
+    };
+    for (const std::vector<std::string>& items : cases) {
+        const std::string text = simhost::listText(items);
+        EXPECT_EQ(text.find_first_of(" \r\n"), std::string::npos) << "one word: " << text;
+        EXPECT_EQ(simhost::listFrom(text), items) << text;
+    }
+    EXPECT_EQ(simhost::listText({"a", "", "b"}), "61,,62");
+    EXPECT_THROW(simhost::listFrom("61,6"), std::invalid_argument);
+}
+
 TEST(SimHostProtocol, OptionsComeBackAsSent) {
     struct Case {
         const char* name;

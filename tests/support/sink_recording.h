@@ -1,6 +1,6 @@
 #pragma once
 // What a PulseAudio test server's sink plays, as parec records it into a file while the test
-// runs: mono 16-bit samples at SinkRate, read as they come.
+// runs: 16-bit frames of one (mono) or two (left, right) samples at SinkRate, read as they come.
 #include <cstddef>
 #include <filesystem>
 #include <vector>
@@ -11,16 +11,17 @@ inline constexpr char SinkName[] = "quovera_test";
 class SinkRecording {
 public:
     // What the file holds already is not the recording's.
-    explicit SinkRecording(std::filesystem::path file);
+    explicit SinkRecording(std::filesystem::path file, int channels = 1);
 
-    // Samples recorded so far.
+    // Frames recorded so far.
     std::size_t count();
-    // -1 to 1.
+    // The samples of the frames from and up to to, -1 to 1.
     std::vector<float> samples(std::size_t from, std::size_t to);
 
 private:
     std::size_t recorded();
 
     std::filesystem::path file_;
+    std::size_t frameBytes_;
     std::size_t origin_;
 };

@@ -20,7 +20,7 @@
 #include "balance/model/balance_text.h"
 #include "balance/view/balance_window.h"
 #include "tests/support/accessibility_bus.h"
-#include "tests/support/virtual_display.h"
+#include "tests/support/bus_test_main.h"
 #include "tests/support/window_fixture.h"
 #include "tools/instrument_sim.h"
 
@@ -270,32 +270,9 @@ TEST_F(AnnouncementsOnTheBus, AQuestionShowsAsAnAlertAndTakesTheFocus) {
 
 }  // namespace
 
-// The display, the buses and the listener come first: the toolkit connects to the AT-SPI bus
-// when the application starts, and sends only the events that a listener has asked for by then.
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests)) {
-        return RUN_ALL_TESTS();
-    }
-    try {
-        VirtualDisplay display;
-        AccessibilityBus bus(display.name());
-        AtspiListener listener(bus, display.name(),
-                               {"object:text-changed", "object:state-changed:showing",
-                                "object:state-changed:focused", "focus:"});
-        Listener = &listener;
-        setenv("DISPLAY", display.name().c_str(), 1);
-        setenv("DBUS_SESSION_BUS_ADDRESS", bus.sessionAddress().c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", bus.runtimeDirectory().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        setenv("QT_ACCESSIBILITY", "1", 1);
-        setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
-        unsetenv("AT_SPI_BUS_ADDRESS");
-        unsetenv("WAYLAND_DISPLAY");
-        QApplication application(argc, argv);
-        return RUN_ALL_TESTS();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
+    return runTestsOnAnAccessibilityBus(argc, argv,
+                                        {"object:text-changed", "object:state-changed:showing",
+                                         "object:state-changed:focused", "focus:"},
+                                        Listener);
 }

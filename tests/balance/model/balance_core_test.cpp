@@ -193,26 +193,64 @@ TEST(AutoRange, ZoomsInAsFarAsTheLargestValueOfTheDelayAllows) {
     });
 }
 
-TEST(ToleranceState, InsideTheBandLeavesOnlyBeyondItsMargin) {
+// Tolerance 500 Pa in kPa: judged twice a second on the digits' value; at once only when the
+// difference moves 100 Pa (a fifth of the band) beyond the edge, and not sooner than 0.15 s after
+// the state changed.
+TEST(ToleranceState, JudgedOnTheDigitsTwiceASecondAtOnceOnlyWhenFar) {
     struct Step {
+        double time;
         double difference;
         bool within;
+        double shown;
         const char* why;
     };
     const Step steps[] = {
-        {600, false, "outside"},
-        {500, true, "on the edge counts as inside"},
-        {-540, true, "within the margin of 10 %"},
-        {560, false, "beyond the margin"},
-        {520, false, "re-enters only inside the band"},
-        {-100, true, "inside"},
+        {0, 600, false, 600, "outside, judged at once"},
+        {0.1, 450, false, 600, "back in the band, but not far: held till the next judgement"},
+        {0.5, 505, false, 505, "0.51 kPa: still out"},
+        {0.6, 480, false, 505, "held"},
+        {1.0, 504, true, 504, "0.50 kPa is on the edge: inside"},
+        {1.1, 650, true, 504, "far out of the band, but a beat has not passed"},
+        {1.16, 650, false, 650, "far out of it"},
+        {1.2, 390, false, 650, "far into it, too soon again"},
+        {1.32, 390, true, 390, "far into it"},
+        {1.5, -590, true, 390, "the other side, not far from its edge: held"},
+        {1.85, -590, false, -590, "judged"},
     };
-    ToleranceState state(500);
+    ToleranceState state(500, PressureUnit::kPa);
     for (const Step& step : steps) {
-        EXPECT_EQ(state.update(step.difference), step.within) << step.why;
+        EXPECT_EQ(state.update(step.difference, step.time), step.within) << step.why;
+        EXPECT_EQ(state.shown(), step.shown) << step.why;
     }
     state.restart();
-    EXPECT_FALSE(state.update(520)) << "after a restart the band decides afresh";
+    EXPECT_TRUE(state.update(450, 1.9)) << "after a restart the next difference is judged at once";
+}
+
+// Where the digits round, in each unit: the band as the tolerance control shows it, the
+// difference as the digits do.
+TEST(ToleranceState, TheEdgeIsWhereTheDigitsPassTheTolerance) {
+    struct Case {
+        PressureUnit unit;
+        double inside;  // the largest of a few differences that the digits show within
+        double outside;
+        const char* digits;  // of outside
+    } cases[] = {
+        {PressureUnit::Pa, 500.4, 500.6, "501 Pa"},
+        {PressureUnit::kPa, 504.9, 505, "0.51 kPa"},
+        {PressureUnit::hPa, 504.9, 505, "5.1 hPa"},
+        {PressureUnit::mmHg, 513, 514, "3.9 mmHg"},   // the band 3.75 mmHg shows as 3.8
+        {PressureUnit::inHg, 524, 525, "0.16 inHg"},  // 0.148 inHg as 0.15
+    };
+    for (const auto& c : cases) {
+        std::string unit(unitName(c.unit));
+        for (double sign : {1, -1}) {
+            ToleranceState state(500, c.unit);
+            EXPECT_TRUE(state.update(sign * c.inside, 0)) << unit << " " << sign * c.inside;
+            state.restart();
+            EXPECT_FALSE(state.update(sign * c.outside, 0)) << unit << " " << sign * c.outside;
+        }
+        EXPECT_EQ(pressureText(c.outside, c.unit), c.digits) << unit;
+    }
 }
 
 // Tolerance 500 Pa, settling time 2 s, no noise: on once the damped difference drifts by at most
@@ -278,6 +316,33 @@ TEST(SettledMark, GoesOutAtOnceWhenTheReadingsMoveNotForASmallStep) {
 // Steady readings with white noise for 20 s at 72 a second: the noise of the fitted line's change
 // over the settling time is the noise times sqrt(12 / readings in it), and a drift of half the
 // tolerance must stand twice that out of it. Told once the noise has been averaged a while.
+// Settling time 2 s: the mark's spell, which the chime sounds for once, bridges a drop-out shorter
+// than that and ends as soon as the mark has been out for it.
+TEST(SettledSpell, BridgesADropOutShorterThanTheSettlingTime) {
+    struct Step {
+        double time;
+        bool settled;
+        bool spell;
+        const char* why;
+    };
+    const Step steps[] = {
+        {0, false, false, "not yet settled"},
+        {1, true, true, "the mark comes on"},
+        {2, false, true, "a drop-out"},
+        {2.1, true, true, "back: the same settling"},
+        {3, false, true, "out again"},
+        {4.9, false, true, "not yet the settling time"},
+        {5, false, false, "out for the settling time"},
+        {6, true, true, "a new settling"},
+    };
+    SettledSpell spell(2);
+    for (const Step& step : steps) {
+        EXPECT_EQ(spell.update(step.settled, step.time), step.spell) << step.why;
+    }
+    spell.restart();
+    EXPECT_FALSE(spell.on()) << "a restart ends it";
+}
+
 TEST(SettledMark, UnsteadyWhereTheNoiseHidesADriftOfHalfTheTolerance) {
     struct Case {
         double noise;
@@ -431,6 +496,35 @@ TEST(BalanceModel, NoReadingBlanksTheTextsAndKeepsTheHold) {
     EXPECT_EQ(model.frame().difference, -200) << "after a silence the damping starts afresh";
 }
 
+// Readings that come back after a gap longer than the settling time (2 s) begin a new session, as
+// after R: the hold starts afresh, whether or not the view said meanwhile that none came.
+TEST(BalanceModel, AGapLongerThanTheSettlingTimeStartsTheHoldAfresh) {
+    struct Case {
+        const char* name;
+        double gap;
+        bool blanked;
+        std::optional<double> heldMaximum;  // once the readings are back
+    } cases[] = {
+        {"a short gap keeps the hold", 1.5, false, 3000},
+        {"a short gap with no data shown keeps it", 1.5, true, 3000},
+        {"a long gap starts it afresh", 2.5, false, 200},
+        {"a long gap with no data shown too", 2.5, true, 200},
+    };
+    for (const auto& c : cases) {
+        BalanceSettings settings;
+        settings.dampingSeconds = 0;
+        BalanceModel model(settings);
+        double t = feed(model, 0, 1, 53000, 50000);
+        if (c.blanked) {
+            model.noReading(t + 1, NoReadingCause::NothingReceived);
+        }
+        model.addReading(t + c.gap, 50200, 50000, 850);
+        ASSERT_EQ(model.frame().reading, ReadingState::Live) << c.name;
+        EXPECT_EQ(model.frame().holdMaximum, c.heldMaximum) << c.name;
+        EXPECT_EQ(model.frame().holdMinimum, 200) << c.name;
+    }
+}
+
 TEST(BalanceModel, ResetClearsTheHoldAndStartsTheDampingAfresh) {
     BalanceSettings settings;
     settings.dampingSeconds = 2;
@@ -566,8 +660,9 @@ TEST(BalanceModel, NoSingleNoisyReadingStartsTheDamping) {
         EXPECT_LT(worstAfterStart, 200) << c.name;
         EXPECT_LT(worstEver, 250) << c.name;
         EXPECT_LT(worstHold, 250) << c.name;
+        // A noisy start judged out of the band holds till the next judgement, half a second.
         if (c.difference < 500) {
-            EXPECT_LT(framesOut, frames / 50) << c.name << ": in tolerance all but rarely";
+            EXPECT_LT(framesOut, frames / 25) << c.name << ": in tolerance all but rarely";
         }
     }
 }

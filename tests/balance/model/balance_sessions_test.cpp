@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "balance/model/balance_model.h"
+#include "balance/sound/sound_cue.h"
 #include "tests/balance/model/session_marks.h"
 #include "tools/session.h"
 
@@ -195,6 +196,57 @@ TEST(SettledMarkInSessions, KeptNoisySessionIsUnsteady) {
         std::string where = std::string(name) + ", " + describe(stretch);
         EXPECT_GE(stretch.unsteadyShare, 0.9) << where;
         EXPECT_FALSE(stretch.settledInIt) << where;
+    }
+}
+
+// The chimes in each stretch of a session: from its start to the first event, and from each
+// event's begin to the next one's.
+std::vector<int> chimesPerStretch(const std::vector<double>& chimes,
+                                  const std::vector<session::Event>& events) {
+    std::vector<int> counts(events.size() + 1, 0);
+    for (double time : chimes) {
+        auto after =
+            std::count_if(events.begin(), events.end(),
+                          [time](const session::Event& event) { return event.begin <= time; });
+        ++counts[static_cast<std::size_t>(after)];
+    }
+    return counts;
+}
+
+// The kept session with 300 Pa of noise, in each unit: from 48 s to 63 s (the blip aside) the
+// difference sits on the band's edge, 500 Pa. The digits never tell otherwise than the state; a
+// state that the difference did not leave far behind held half a second (a frame less, as frames
+// fall); the tone between the beeps lasts longer than a beat of them; the chime sounds once a
+// settling. And in the other kept sessions, the chime once a settling too.
+TEST(ToleranceAtTheBandsEdge, KeptSessions) {
+    const char* edge = "session-edge300.txt";
+    for (const char* name : {edge, "session-noise150.txt", "session-noise335.txt",
+                             "session-slow240.txt", "session-creep240.txt"}) {
+        sim::Recording recording =
+            sim::readRecording(readFileBytes(std::filesystem::path(QUOVERA_SESSION_DIR) / name));
+        std::optional<std::vector<session::Event>> events = session::eventsInNote(recording.note);
+        ASSERT_TRUE(events.has_value()) << name;
+        for (PressureUnit unit : PressureUnits) {
+            BalanceSettings settings;
+            settings.unit = unit;
+            EdgeFigures figures = edgeFiguresThroughModel(
+                replayed(recording), settings,
+                [](const BalanceFrame& frame) { return frame.settledSpell; });
+            std::string where = std::string(name) + " in " + std::string(unitName(unit));
+            std::printf("%s: %s\n", where.c_str(), describeEdge(figures).c_str());
+            std::vector<int> chimes = chimesPerStretch(figures.chimes, *events);
+            for (std::size_t i = 0; i < chimes.size(); ++i) {
+                EXPECT_LE(chimes[i], 1) << where << ", stretch " << i;
+            }
+            if (name != edge) {
+                continue;
+            }
+            EXPECT_EQ(figures.contradictions, 0) << where;
+            EXPECT_GE(figures.shortestNearState,
+                      ToleranceState::JudgeSeconds - 1 / MarkFramesPerSecond)
+                << where;
+            EXPECT_GT(figures.shortestTone, 1 / MostBeepsPerSecond) << where;
+        }
     }
 }
 #endif

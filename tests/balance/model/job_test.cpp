@@ -182,7 +182,8 @@ TEST(CaptureOf, TakesTheFrameAndMarksWhatItIsNot) {
     live.reading = ReadingState::Live;
     live.left = 30000;
     live.right = 29500;
-    live.difference = 500;
+    live.difference = 520;  // the bar's, live; the digits show the difference judged
+    live.shownDifference = 500;
     live.percent = 1.7;
     live.rpm = 1180;
     live.settled = true;
@@ -209,7 +210,7 @@ TEST(CaptureOf, TakesTheFrameAndMarksWhatItIsNot) {
         EXPECT_EQ(capture.time, "2027-01-04 10:15:30") << c.name;
         EXPECT_EQ(capture.left, 30000) << c.name;
         EXPECT_EQ(capture.right, 29500) << c.name;
-        EXPECT_EQ(capture.difference, 500) << c.name;
+        EXPECT_EQ(capture.difference, 500) << c.name << ": as the digits show it";
         EXPECT_EQ(capture.percent, 1.7) << c.name;
         EXPECT_EQ(capture.rpm, 1180) << c.name;
         EXPECT_EQ(capture.temperature, c.temperature) << c.name;

@@ -56,7 +56,51 @@ std::vector<StretchMarks> marksThroughModel(const std::vector<TimedReading>& rea
 // "turn 10.0-10.9: 98 % from 3 s after, out after 0.42 s" (and the unsteady share, if any)
 std::string describe(const StretchMarks& stretch);
 
+// Whether digits such as "0.51 kPa" tell a difference within the tolerance (Pa) as the view
+// shows it, rounded in the unit.
+bool digitsWithin(const std::string& digits, double tolerance, PressureUnit unit);
+
+// One frame as drawn, for the tolerance state at the band's edge.
+struct EdgeFrame {
+    double time = 0;
+    double difference = 0;  // Pa, damped, as the bar shows it
+    double tolerance = 0;
+    bool within = false;        // the state says so
+    bool digitsWithin = false;  // the digits say so
+    bool tone = false;          // the sound's steady tone, not the beeps
+    bool chime = false;
+};
+
+// How the tolerance state fares where the difference sits on the band's edge: how often it
+// changes, how long a state holds, whether the digits ever tell otherwise, and what the sound
+// makes of it.
+struct EdgeFigures {
+    double minutes = 0;
+    int changes = 0;           // of the state, in or out of the band
+    double shortestState = 0;  // seconds, of every state between two changes
+    // Of the states that ended without the difference moving far (farShare of the tolerance
+    // beyond the edge) from the band.
+    double shortestNearState = 0;
+    int contradictions = 0;      // frames whose digits lie on the other side of the band's edge
+    double shortestTone = 0;     // seconds, of the steady tone between beeps
+    std::vector<double> chimes;  // the times the chime sounds
+};
+
+EdgeFigures edgeFiguresOf(const std::vector<EdgeFrame>& frames, double farShare);
+
+// The session's readings through a BalanceModel, its frame taken MarkFramesPerSecond times a
+// second, and the sound as the view gives it the frame: the mark that chimes is settledForSound's.
+EdgeFigures edgeFiguresThroughModel(const std::vector<TimedReading>& readings,
+                                    const BalanceSettings& settings,
+                                    bool (*settledForSound)(const BalanceFrame&));
+
+// "4.3 changes a minute, shortest state 0.16 s (0.48 s near the edge), 0 frames contradict, ..."
+std::string describeEdge(const EdgeFigures& figures);
+
 #ifndef _WIN32
 // A recording's readings at the times its steps give, the first at 0.
 std::vector<TimedReading> replayed(const sim::Recording& recording);
+// The recording's lines from the time to the time (seconds, as replayed gives them), the others
+// left out.
+void keepBetween(sim::Recording& recording, double from, double to);
 #endif

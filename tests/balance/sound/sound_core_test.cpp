@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "balance/sound/sound_cue.h"
@@ -45,21 +46,33 @@ TEST(SoundCue, FromWhatTheFrameShows) {
     } cases[] = {
         {"nothing while the view is paused or hidden", paused(shown(3000)), {CueKind::Off}},
         {"quiet without a reading", noReading(), {CueKind::Quiet}},
-        {"L higher beeps at the left pitch", shown(3000), {CueKind::Beeps, 600, 1.5862}},
-        {"P higher beeps at the right pitch", shown(-3000), {CueKind::Beeps, 1000, 1.5862}},
-        {"within the band a steady tone", shown(100, true), {CueKind::Steady, 440}},
+        {"L higher beeps at the left pitch, on the left",
+         shown(3000),
+         {CueKind::Beeps, 600, 1.5862, -1}},
+        {"P higher beeps at the right pitch, on the right",
+         shown(-3000),
+         {CueKind::Beeps, 1000, 1.5862, 1}},
+        {"balanced: a still tone in the centre", shown(0, true), {CueKind::Steady, 440, 0, 0, 0}},
+        {"L a little higher: left of the centre, wavering a little",
+         shown(100, true),
+         {CueKind::Steady, 440, 0, -0.2, 0.2}},
+        {"P higher: right of the centre, wavering more",
+         shown(-350, true),
+         {CueKind::Steady, 440, 0, 0.7, 0.7}},
         {"on the band's edge the view's mark decides: in",
          shown(520, true),
-         {CueKind::Steady, 440}},
+         {CueKind::Steady, 440, 0, -1, 1}},
         {"on the band's edge the view's mark decides: out",
          shown(520),
-         {CueKind::Beeps, 600, 7.7216}},
+         {CueKind::Beeps, 600, 7.7216, -1}},
     };
     for (const auto& c : cases) {
         SoundCue cue = soundCue(c.input);
         EXPECT_EQ(cue.kind, c.cue.kind) << c.name;
         EXPECT_EQ(cue.frequency, c.cue.frequency) << c.name;
         EXPECT_NEAR(cue.beepsPerSecond, c.cue.beepsPerSecond, 1e-4) << c.name;
+        EXPECT_NEAR(cue.pan, c.cue.pan, 1e-9) << c.name;
+        EXPECT_NEAR(cue.waver, c.cue.waver, 1e-9) << c.name;
     }
 }
 
@@ -122,10 +135,12 @@ std::size_t samplesOf(double seconds) {
     return static_cast<std::size_t>(std::lround(seconds * Rate));
 }
 
-// Appends the next samples to sound, in blocks of the given size.
+// Appends the next samples to sound, in blocks of the given size in frames.
 void generate(ToneGenerator& generator, std::vector<float>& sound, double seconds,
               std::size_t block = 480) {
-    std::size_t count = samplesOf(seconds);
+    auto channels = static_cast<std::size_t>(generator.channels());
+    block *= channels;
+    std::size_t count = samplesOf(seconds) * channels;
     std::size_t from = sound.size();
     sound.resize(from + count);
     for (std::size_t done = 0; done < count; done += block) {
@@ -133,8 +148,8 @@ void generate(ToneGenerator& generator, std::vector<float>& sound, double second
     }
 }
 
-ToneGenerator loudGenerator(const SoundCue& cue) {
-    ToneGenerator generator(Rate);
+ToneGenerator loudGenerator(const SoundCue& cue, int channels = 1) {
+    ToneGenerator generator(Rate, channels);
     generator.setVolume(1);
     generator.setCue(cue);
     return generator;
@@ -200,8 +215,8 @@ TEST(ToneGenerator, BeepsComeAtTheCuesRateAndKeepTheirLength) {
 // The samples of a generator at full volume, quiet until play asks for something.
 using Play = std::function<std::vector<float>(ToneGenerator&)>;
 
-std::vector<float> played(const Play& play) {
-    ToneGenerator generator = loudGenerator(Quiet);
+std::vector<float> played(const Play& play, int channels = 1) {
+    ToneGenerator generator = loudGenerator(Quiet, channels);
     return play(generator);
 }
 
@@ -546,6 +561,141 @@ TEST(ToneGenerator, TheChimeIsTwoRisingNotesOverTheSteadyTone) {
     for (double from : {0.0, 0.1, 0.2, 0.3, 0.4}) {
         EXPECT_NEAR(at(from, from + 0.1, SteadyHz), ToneGenerator::SteadyLevel, 0.01) << from;
     }
+}
+
+// ---- in stereo ----
+
+SoundCue steadyAt(double pan, double waver) {
+    return {CueKind::Steady, SteadyHz, 0, pan, waver};
+}
+
+SoundCue beepsAt(double frequency, double pan) {
+    return {CueKind::Beeps, frequency, 4, pan};
+}
+
+TEST(ToneGenerator, InStereoEachToneComesFromItsPlaceAsLoudAsInMono) {
+    struct Case {
+        const char* name;
+        SoundCue cue;
+        double pan;
+        double level;
+    } cases[] = {
+        {"L higher: beeps on the left", beepsAt(LeftHigherHz, -1), -1, ToneGenerator::BeepLevel},
+        {"P higher: beeps on the right", beepsAt(RightHigherHz, 1), 1, ToneGenerator::BeepLevel},
+        {"balanced: the tone in the centre", steadyAt(0, 0), 0, ToneGenerator::SteadyLevel},
+        {"L a little higher: the tone left of the centre", steadyAt(-0.3, 0), -0.3,
+         ToneGenerator::SteadyLevel},
+        {"P higher: the tone right of the centre", steadyAt(0.8, 0), 0.8,
+         ToneGenerator::SteadyLevel},
+    };
+    for (const auto& c : cases) {
+        ToneGenerator generator = loudGenerator(c.cue, 2);
+        std::vector<float> sound = after(generator, 0.5);
+        EXPECT_NEAR(rightShare(sound), rightShareAt(c.pan), 0.002) << c.name;
+        EXPECT_NEAR(largestSize(sizesOf(sound)), c.level, 0.002 * c.level) << c.name;
+    }
+}
+
+TEST(ToneGenerator, TheSignalsSoundInTheCentre) {
+    for (auto signal : {&ToneGenerator::chime, &ToneGenerator::signalReadingsStopped}) {
+        ToneGenerator generator = loudGenerator(Quiet, 2);
+        (generator.*signal)();
+        EXPECT_NEAR(rightShare(after(generator, 0.6)), 0.5, 1e-6);
+    }
+}
+
+TEST(ToneGenerator, InStereoTheToneInTheBandWaversByTheCueAndHoldsStillAtZero) {
+    for (double waver : {0.0, 0.3, 0.6, 1.0}) {
+        ToneGenerator generator = loudGenerator(steadyAt(-waver, waver), 2);
+        std::vector<float> sound = after(generator, 3);
+        // From the end of the tone's rise on.
+        std::vector<float> sizes = sizesOf(sound);
+        Waver heard = waverOf(std::span(sizes).subspan(samplesOf(0.1)), samplesOf(0.01), Rate);
+        EXPECT_NEAR(heard.depth, waver, 0.03) << waver;
+        if (waver > 0) {
+            EXPECT_NEAR(heard.perSecond, MostWaversPerSecond * waver, 0.05 * waver) << waver;
+        }
+    }
+}
+
+// Mono keeps the cues that tell the side by pitch alone: the place and the waver change nothing.
+TEST(ToneGenerator, InMonoNeitherThePlaceNorTheWaverIsHeard) {
+    struct Case {
+        const char* name;
+        SoundCue placed;
+        SoundCue plain;
+    } cases[] = {
+        {"beeps", beepsAt(LeftHigherHz, -1), beepsAt(LeftHigherHz, 0)},
+        {"the tone in the band", steadyAt(0.7, 0.7), steadyAt(0, 0)},
+    };
+    for (const auto& c : cases) {
+        ToneGenerator placed = loudGenerator(c.placed);
+        ToneGenerator plain = loudGenerator(c.plain);
+        EXPECT_EQ(after(placed, 1), after(plain, 1)) << c.name;
+    }
+}
+
+// Whatever starts a tone (the first cue, the view shown again after a pause or being minimised,
+// the readings back after a silence, the next beep) it rises from nothing, and whatever stops it
+// it falls to nothing: the first and the last samples of each are far below the tone's level.
+TEST(ToneGenerator, EveryToneStartsAndEndsFromNothing) {
+    auto twice = [](SoundCue cue, SoundCue between) {
+        return [=](ToneGenerator& g) {
+            std::vector<float> sound = after(g, 0.01);  // quiet before
+            g.setCue(cue);
+            generateOddly(g, sound, 0.4);
+            g.setCue(between);
+            generateOddly(g, sound, 0.3);
+            g.setCue(cue);
+            generateOddly(g, sound, 0.4);
+            return sound;
+        };
+    };
+    struct Case {
+        const char* name;
+        Play play;
+    } cases[] = {
+        {"the tone, paused and shown again", twice(steadyAt(-0.4, 0.4), Off)},
+        {"the tone, the readings gone and back", twice(steadyAt(0.2, 0.2), Quiet)},
+        {"beeps, paused and shown again", twice(beepsAt(RightHigherHz, 1), Off)},
+        {"beeps, the readings gone and back", twice(beepsAt(LeftHigherHz, -1), Quiet)},
+        {"beeps and their gaps", twice(beeps(LeftHigherHz, 8), beeps(RightHigherHz, 3))},
+        {"the tone, then beeps, then the tone",
+         twice(steadyAt(0.9, 0.9), beepsAt(RightHigherHz, 1))},
+    };
+    const std::size_t first = samplesOf(0.00025);
+    for (int channels : {1, 2}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (channels == 1 ? ", mono" : ", stereo"));
+            std::vector<float> sound = played(c.play, channels);
+            std::vector<float> sizes = channels == 1 ? sound : sizesOf(sound);
+            std::vector<std::size_t> starts = onsets(sizes, samplesOf(0.001));
+            std::vector<std::size_t> ends = endings(sizes, samplesOf(0.001));
+            ASSERT_GE(starts.size(), 2u);  // the first and the one after
+            ASSERT_FALSE(ends.empty());
+            EXPECT_EQ(clicksAt(sizes, starts, Rate), std::vector<std::size_t>{});
+            for (std::size_t end : ends) {
+                EXPECT_LT(largestSize(std::span(sizes).subspan(end + 1 - first, first)),
+                          SmoothStartLevel)
+                    << end;
+            }
+        }
+    }
+}
+
+// The tone moves to its new place and waver without a step, however far the cue jumps.
+TEST(ToneGenerator, InStereoTheToneGlidesToItsNewPlace) {
+    ToneGenerator generator = loudGenerator(steadyAt(-1, 1), 2);
+    std::vector<float> sound = after(generator, 0.3);
+    for (SoundCue cue : {steadyAt(1, 1), steadyAt(0, 0), steadyAt(-0.5, 0.5)}) {
+        generator.setCue(cue);
+        generateOddly(generator, sound, 0.3);
+    }
+    double steady = steepestStep(ToneGenerator::SteadyLevel, SteadyHz, Rate);
+    for (int channel : {0, 1}) {
+        EXPECT_LE(largestStep(channelOf(sound, 2, channel)), steady * 1.01) << channel;
+    }
+    EXPECT_NEAR(rightShare(std::span(sound).last(2 * samplesOf(0.2))), rightShareAt(-0.5), 0.01);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // What a listener tells from sound samples: where the beeps are, their pitch, how loud a tone is,
-// and the largest step between two samples (a click).
+// from which side it comes, how it wavers, and the largest step between two samples (a click).
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -29,5 +29,37 @@ float largestSize(std::span<const float> samples);
 std::optional<std::size_t> unevenAt(std::span<const float> samples, std::size_t window, float level,
                                     float tolerance);
 float largestStep(std::span<const float> samples);
+
+// One channel of frames of so many.
+std::vector<float> channelOf(std::span<const float> frames, int channels, int channel);
+// The size of each stereo frame (the square root of the sum of its squares): with an
+// equal-power pan, what the tone's own samples are wherever it is placed.
+std::vector<float> sizesOf(std::span<const float> stereo);
+// The share of the right channel in the power of stereo frames: 0 all left, 1 all right.
+double rightShare(std::span<const float> stereo);
+// The same of a tone at the pan (-1 left to 1 right) with an equal-power pan.
+double rightShareAt(double pan);
+// The places where a sound begins after at least silence samples of 0 (not at the start: a sound
+// may be heard already when the samples begin).
+std::vector<std::size_t> onsets(std::span<const float> samples, std::size_t silence);
+// The places where a sound ends before at least silence samples of 0.
+std::vector<std::size_t> endings(std::span<const float> samples, std::size_t silence);
+// The loudest of the first samples of a sound from its onset on: a smooth start stays far below
+// the sound's level, a click does not.
+float startLevel(std::span<const float> samples, std::size_t onset, std::size_t first);
+// A smooth start's first quarter of a millisecond stays below this (a click begins at a fifth of
+// the sound's level or more).
+inline constexpr float SmoothStartLevel = 0.003f;
+// The onsets whose first quarter of a millisecond is not below SmoothStartLevel.
+std::vector<std::size_t> clicksAt(std::span<const float> samples,
+                                  const std::vector<std::size_t>& onsets, int sampleRate);
+
+// How a tone's level wavers: by how much of its loudest, and how many times a second.
+struct Waver {
+    double depth;
+    double perSecond;
+};
+// From the loudest sample of each stretch of window samples.
+Waver waverOf(std::span<const float> samples, std::size_t window, int sampleRate);
 // The steepest step between two samples of a sine of this amplitude and frequency.
 double steepestStep(double amplitude, double frequency, int sampleRate);

@@ -42,6 +42,11 @@ std::size_t samplesOf(double seconds) {
 
 class SoundServer : public ::testing::Test {
 protected:
+    SoundServer() = default;
+#ifndef _WIN32
+    explicit SoundServer(int channels) : server(true, channels) {}
+#endif
+
     void SetUp() override {
         auto giveUp = std::chrono::steady_clock::now() + 10s;
         while (recording.count() == 0 && std::chrono::steady_clock::now() < giveUp) {
@@ -73,6 +78,41 @@ protected:
         return recording.samples(from + samplesOf(Lag), recording.count());
     }
 
+    // Stops what sounds and lets it come back in each way the view does; every sound that begins
+    // after a silence rises from nothing in what the sink played.
+    void expectEveryStartSmooth() {
+        ASSERT_TRUE(start());
+        struct Case {
+            const char* name;
+            SoundInput input;
+            bool soundOff;  // else paused (or minimised)
+        } cases[] = {
+            {"the tone, paused and shown again", shown(100, true), false},
+            {"beeps, paused and shown again", shown(-1000), false},
+            {"the tone, the sound turned off and on", shown(-100, true), true},
+            {"beeps, the sound turned off and on", shown(3000), true},
+        };
+        for (const auto& c : cases) {
+            show(c.input, 0.4);
+            std::size_t from = recording.count();
+            if (c.soundOff) {
+                sound.stop();
+                show(c.input, 0.5);
+                ASSERT_TRUE(start()) << c.name;
+            } else {
+                show(paused(c.input), 0.5);
+            }
+            std::size_t back = recording.count() - from;
+            show(c.input, 0.5);
+            std::vector<float> played = playedSince(from);
+            std::vector<float> sizes = server.channels() == 1 ? played : sizesOf(played);
+            std::vector<std::size_t> starts = onsets(sizes, samplesOf(0.05));
+            ASSERT_FALSE(starts.empty()) << c.name;
+            EXPECT_GE(starts.back(), back) << c.name << ": heard again";
+            EXPECT_EQ(clicksAt(sizes, starts, Rate), std::vector<std::size_t>{}) << c.name;
+        }
+    }
+
     // Starts the sound and waits until the writer has opened the output.
     bool start() {
         sound.start();
@@ -81,7 +121,7 @@ protected:
     }
 
     PulseServer server;
-    SinkRecording recording{server.recordingFile()};
+    SinkRecording recording{server.recordingFile(), server.channels()};
     SoundReports reports;
     BalanceSound sound{reports.callback()};
 };
@@ -224,6 +264,70 @@ TEST_F(SoundServer, NoClickWhateverChangesAndWhenStopped) {
                       steepestStep(ToneGenerator::ChimeLevel, ToneGenerator::ChimeHz[1], Rate);
     EXPECT_LE(largestStep(played), steepest + 1 / 32767.0);
 }
+
+#ifndef _WIN32
+// The same with a stereo sink: the sound is played in stereo.
+class StereoSoundServer : public SoundServer {
+protected:
+    StereoSoundServer() : SoundServer(2) {}
+
+    // What the sink played for the frames shown since the position, from when a tone that
+    // began before them has surely ended on.
+    std::vector<float> playedLaterFor(std::size_t from) {
+        std::vector<float> played = playedSince(from);
+        std::size_t later = 2 * samplesOf(Lag + ToneGenerator::BeepSeconds + 0.1);
+        return {played.begin() + static_cast<std::ptrdiff_t>(std::min(later, played.size())),
+                played.end()};
+    }
+};
+
+TEST_F(StereoSoundServer, TheSoundComesFromTheHigherSideAsLoudAsInMono) {
+    ASSERT_TRUE(start());
+    struct Case {
+        const char* name;
+        SoundInput input;
+        double pan;
+        double level;
+    } cases[] = {
+        {"L higher: beeps on the left", shown(3000), -1, ToneGenerator::BeepLevel},
+        {"P higher: beeps on the right", shown(-3000), 1, ToneGenerator::BeepLevel},
+        {"balanced: the tone in the centre", shown(0, true), 0, ToneGenerator::SteadyLevel},
+        {"L a little higher: the tone left of the centre", shown(150, true), -0.3,
+         ToneGenerator::SteadyLevel},
+        {"P higher: the tone right of the centre", shown(-400, true), 0.8,
+         ToneGenerator::SteadyLevel},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> played = playedLaterFor(show(c.input, 1.6));
+        ASSERT_GT(played.size(), 2 * samplesOf(1)) << c.name;
+        EXPECT_NEAR(rightShare(played), rightShareAt(c.pan), 0.01) << c.name;
+        EXPECT_NEAR(largestSize(sizesOf(played)), c.level, 0.02 * c.level) << c.name;
+    }
+}
+
+TEST_F(StereoSoundServer, InTheBandTheToneWaversByTheDifferenceAndHoldsStillAtZero) {
+    ASSERT_TRUE(start());
+    for (double difference : {0.0, 200.0, -400.0}) {
+        double waver = std::abs(difference) / FrameTolerance;
+        std::vector<float> sizes = sizesOf(playedLaterFor(show(shown(difference, true), 2.5)));
+        ASSERT_GT(sizes.size(), samplesOf(2)) << difference;
+        Waver heard = waverOf(sizes, samplesOf(0.01), Rate);
+        EXPECT_NEAR(heard.depth, waver, 0.05) << difference;
+        if (waver > 0) {
+            EXPECT_NEAR(heard.perSecond, MostWaversPerSecond * waver, 0.1 * waver) << difference;
+        }
+    }
+}
+
+// (Not under wine: its driver drops blocks when the machine is busy, as for the click test.)
+TEST_F(SoundServer, AToneComesBackRisingFromNothing) {
+    expectEveryStartSmooth();
+}
+
+TEST_F(StereoSoundServer, AToneComesBackRisingFromNothing) {
+    expectEveryStartSmooth();
+}
+#endif
 
 #ifndef _WIN32
 // (Under wine the environment of wine's driver is set before the test starts.)

@@ -7,8 +7,11 @@
 #include <signal.h>
 
 #include <QPointer>
+#include <QTimer>
 #include <chrono>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -275,6 +278,45 @@ TEST_F(BalanceSoundTest, NothingSoundsWhileMinimisedOrClosed) {
     EXPECT_EQ(largestSize(playedWhileStreaming(PHigher, 1000)), 0.0f);
 }
 
+// After Space twice and after the view is shown again from minimised, the tone and the beeps
+// come back rising from nothing: the first samples of each sound after the silence stay far below
+// its level.
+TEST_F(BalanceSoundTest, TheSoundComesBackWithoutAClick) {
+    BalanceWindow* view = openLoud();
+    pressZ();
+    auto pressSpace = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); };
+    struct Case {
+        const char* name;
+        Pressures pressures;
+        std::function<void()> stop;
+        std::function<void()> goOn;
+    } cases[] = {
+        {"the tone after Space", WithinBand, pressSpace, pressSpace},
+        {"beeps after Space", LHigher, pressSpace, pressSpace},
+        {"the tone after being minimised", WithinBand, [&] { view->showMinimized(); },
+         [&] {
+             view->showNormal();
+             ASSERT_TRUE(activate(view));
+         }},
+    };
+    for (const auto& c : cases) {
+        stream(c.pressures.left, c.pressures.right, 600);
+        std::size_t from = recording.count();
+        c.stop();
+        ASSERT_TRUE(waitFor([&] { return !view->repainting() || view->paused(); })) << c.name;
+        stream(c.pressures.left, c.pressures.right, 600);
+        std::size_t back = recording.count() - from;
+        c.goOn();
+        ASSERT_TRUE(waitFor([&] { return view->repainting() && !view->paused(); })) << c.name;
+        stream(c.pressures.left, c.pressures.right, 800);
+        std::vector<float> played = recording.samples(from, recording.count());
+        std::vector<std::size_t> starts = onsets(played, samplesOf(0.05));
+        ASSERT_FALSE(starts.empty()) << c.name;
+        EXPECT_GE(starts.back(), back) << c.name << ": heard again";
+        EXPECT_EQ(clicksAt(played, starts, SinkRate), std::vector<std::size_t>{}) << c.name;
+    }
+}
+
 TEST_F(BalanceSoundTest, AServerThatGoesAwayDisablesTheBoxAndSaysWhy) {
     BalanceWindow* view = openLoud();
     pressZ();
@@ -351,6 +393,51 @@ TEST_F(BalanceSoundTest, AServerThatDoesNotAnswerInTimeIsToldInTheToolTip) {
     BalanceWindow* view = openUndamped();
     ASSERT_TRUE(view->controls->soundBox->isChecked()) << "as it was chosen";
     EXPECT_GT(largestSize(playedWhileStreaming(PHigher, 800)), 0.3f);
+}
+
+// Where the chime begins in the samples: its first note standing out, after half a second without
+// it.
+std::vector<std::size_t> chimeOnsets(std::span<const float> played) {
+    std::vector<std::size_t> onsets;
+    const std::size_t window = samplesOf(0.04);
+    std::optional<std::size_t> lastHeard;
+    for (std::size_t at = 0; at + window <= played.size(); at += window) {
+        double level = amplitudeAt(played.subspan(at, window), SinkRate, ToneGenerator::ChimeHz[0]);
+        if (level > ToneGenerator::ChimeLevel / 2) {
+            if (!lastHeard || at - *lastHeard > samplesOf(0.5)) {
+                onsets.push_back(at);
+            }
+            lastHeard = at;
+        }
+    }
+    return onsets;
+}
+
+// The settled mark comes on, and a moment of the intake's turbulence (0.1 s of 200 Pa more) puts
+// it out for about as long as noise does now and then: that is one settling, and one chime.
+TEST_F(BalanceSoundTest, OneChimeASettlingThroughAShortDropOutOfTheMark) {
+    BalanceWindow* view = openLoud(false);  // damping and settling time at their defaults
+    pressZ();
+    ASSERT_TRUE(view->controls->soundBox->isChecked());
+    // The mark as the texts show it, looked at more often than they are drawn: a still bar is not
+    // painted again.
+    int marksShown = 0;
+    bool markShown = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        bool shown = !view->settledMark->text().isEmpty();
+        marksShown += shown && !markShown;
+        markShown = shown;
+    });
+    look.start(5);
+    std::size_t from = recording.count();
+    stream(WithinBand.left, WithinBand.right, 3500);
+    ASSERT_EQ(marksShown, 1);
+    stream(WithinBand.left + 200, WithinBand.right, 100);
+    stream(WithinBand.left, WithinBand.right, 1500);
+    std::vector<float> played = recording.samples(from, recording.count());
+    ASSERT_EQ(marksShown, 2) << "the mark, and again after its drop-out";
+    EXPECT_EQ(chimeOnsets(played).size(), 1u);
 }
 
 // As on a machine without a sound server: PulseAudio's clients pointed at a socket that is not.

@@ -8,15 +8,18 @@
 #include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -79,6 +82,27 @@ TEST_F(BalanceWindowTest, F2OpensTheViewBesideAnUnchangedMainWindow) {
     EXPECT_GE(view->minimumHeight(), 360);
     QTest::keyClick(form.get(), Qt::Key_F2);
     EXPECT_EQ(openedBalanceWindow(), view) << "a second F2 brings the same view forward";
+}
+
+// The view is a window of its own, which the user can put behind the main window: not its child,
+// which stays above its parent (a window it owns on Windows, a transient one on X11). It still
+// goes with the main window: closed alone it leaves the main window open, and it is deleted
+// with the main window.
+TEST_F(BalanceWindowTest, TheViewIsAWindowOfItsOwnThatGoesWithTheMainWindow) {
+    QPointer<BalanceWindow> view = openByKey();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentWidget(), nullptr);
+    ASSERT_NE(view->windowHandle(), nullptr);
+    EXPECT_EQ(view->windowHandle()->transientParent(), nullptr);
+    ASSERT_TRUE(activate(form.get()));
+    EXPECT_TRUE(view->isVisible()) << "behind the main window, still open";
+    view->close();
+    ASSERT_TRUE(waitFor([&] { return view.isNull(); }));
+    EXPECT_TRUE(form->isVisible());
+    view = openByKey();
+    ASSERT_NE(view, nullptr);
+    form.reset();
+    EXPECT_TRUE(view.isNull()) << "deleted with the main window";
 }
 
 TEST_F(BalanceWindowTest, FirstOpenedTheViewTakesTwoThirdsOfTheScreen) {
@@ -487,26 +511,40 @@ TEST_F(BalanceWindowTest, StateReadsLargeWithASignAndInColoursEveryoneTellsApart
     EXPECT_EQ(view->toleranceMark->text(), QString::fromUtf8("ŽÁDNÁ DATA"));
 }
 
+// The frame the view has drawn, as the state and the digits (in kPa) tell it; nothing while they
+// tell no difference.
+std::optional<EdgeFrame> drawnEdgeFrame(BalanceWindow* view, double time) {
+    std::string digits = view->differenceDigits->text().toStdString();
+    QString state = view->toleranceMark->text();
+    bool within = state == QString::fromUtf8(WithinToleranceText);
+    if (!digits.ends_with(" kPa") || (!within && state != OutOfToleranceText)) {
+        return std::nullopt;
+    }
+    const BalanceFrame& frame = view->model().frame();
+    return EdgeFrame{time, frame.difference, frame.tolerance, within,
+                     digitsWithin(digits, frame.tolerance, PressureUnit::kPa)};
+}
+
 // The digits, the percentage, the hold and the state are drawn together: a frame never shows a
-// state that its digits contradict.
+// state that its digits contradict, far from the band's edge or on it.
 TEST_F(BalanceWindowTest, DigitsAndStateNeverContradictEachOther) {
     BalanceWindow* view = openUndamped();
     int frames = 0;
     int contradictions = 0;
     QObject::connect(view, &BalanceWindow::frameShown, [&] {
-        QString digits = view->differenceDigits->text();
-        QString state = view->toleranceMark->text();
-        if (!digits.endsWith(QStringLiteral(" kPa"))) {
-            return;
+        std::optional<EdgeFrame> drawn = drawnEdgeFrame(view, 0);
+        if (drawn) {
+            ++frames;
+            contradictions += drawn->within != drawn->digitsWithin;
         }
-        double kPa = std::abs(digits.chopped(4).toDouble());
-        ++frames;
-        contradictions += (state == QString::fromUtf8(WithinToleranceText) && kPa > 0.55) ||
-                          (state == QString::fromUtf8(OutOfToleranceText) && kPa < 0.5);
     });
-    for (int i = 0; i < 10; ++i) {
-        stream(51800, 51500, 160);  // 0.30 kPa
-        stream(52700, 51500, 160);  // 1.20 kPa
+    const int pairs[][2] = {
+        {51800, 52700}, {51990, 52020}, {52000, 52010}};  // 0.30 and 1.20 kPa, ...
+    for (const auto& pair : pairs) {
+        for (int i = 0; i < 5; ++i) {
+            stream(pair[0], 51500, 160);
+            stream(pair[1], 51500, 160);
+        }
     }
     EXPECT_GT(frames, 10);
     EXPECT_EQ(contradictions, 0) << "of " << frames << " frames";
@@ -526,6 +564,68 @@ TEST_F(BalanceWindowTest, UnitChangesTheDigitsNotTheReadoutsOrTheRecord) {
     view->controls->damping->setValue(1);
     view->controls->span->setCurrentIndex(view->controls->span->findText(QStringLiteral("60 s")));
     EXPECT_EQ(view->model().settings().tolerancePascals, 500) << "other choices keep it exact";
+}
+
+// The locale of the windows made while it lives, as a session's regional settings give it.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(before_); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+private:
+    QLocale before_;
+};
+
+// With Czech regional settings the view keeps the program's number style, as in its digits: a
+// full stop in its fields and on its graph's axes. A value typed as the view shows it, or with
+// the comma of a Czech keyboard's number pad, is the value set.
+TEST_F(BalanceWindowTest, NumbersWithAFullStopWhateverTheRegionalSettings) {
+    DefaultLocale czech(QLocale(QLocale::Czech, QLocale::Czechia));
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    BalanceWindow* view = openUndamped();
+    ControlStrip* strip = view->controls;
+    strip->damping->setValue(0.5);
+    strip->settleTime->setValue(2.5);
+    const struct {
+        QDoubleSpinBox* field;
+        const char* shown;
+    } fields[] = {
+        {strip->damping, "0.5 s"}, {strip->tolerance, "0.50 kPa"}, {strip->settleTime, "2.5 s"}};
+    for (const auto& row : fields) {
+        EXPECT_EQ(row.field->text(), QString::fromUtf8(row.shown));
+    }
+    strip->damping->setValue(0);  // each reading shown as it comes
+    const struct {
+        const char* typed;
+        double pascals;
+        const char* shown;
+    } typings[] = {{"0.3", 300, "0.30 kPa"}, {"0,4", 400, "0.40 kPa"}};
+    ASSERT_TRUE(activate(view));  // the focus in the field, as the user's typing has it
+    for (const auto& row : typings) {
+        SCOPED_TRACE(row.typed);
+        strip->tolerance->setFocus();
+        strip->tolerance->selectAll();
+        QTest::keyClicks(strip->tolerance, QString::fromUtf8(row.typed));
+        QTest::keyClick(strip->tolerance, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(view->model().settings().tolerancePascals, row.pascals);
+        EXPECT_EQ(strip->tolerance->text(), QString::fromUtf8(row.shown));
+    }
+    stream(52000, 51700, 300);
+    ASSERT_TRUE(showsDigits(view, "0.30 kPa"));
+    ASSERT_TRUE(waitFor([&] { return !shownTicks(view->graph->yAxis).empty(); }));
+    QStringList labels;
+    for (QCPAxisRect* panel : view->graph->axisRects()) {
+        for (QCPAxis* axis : panel->axes()) {
+            for (const auto& [tick, text] : shownTicks(axis)) {
+                labels.append(text);
+            }
+        }
+    }
+    SCOPED_TRACE(labels.join(QStringLiteral(" | ")).toStdString());
+    EXPECT_FALSE(labels.filter(QStringLiteral(".")).isEmpty());
+    EXPECT_TRUE(labels.filter(QStringLiteral(",")).isEmpty());
 }
 
 // The bar repaints only the stretch its end moved over; what is on the screen must still be what a
@@ -616,6 +716,37 @@ TEST_F(BalanceWindowTest, SettledMarkInAReplayedSession) {
         EXPECT_LE(*stretch.outAfter, 0.9) << where;
     }
 }
+
+// Ten seconds of the kept session with 300 Pa of noise, the last two on the band's edge, replayed
+// through the view: the digits drawn never contradict the state drawn beside them, and a state on
+// the edge holds half a second (by the clock of the frames, which a busy machine draws late now
+// and then: a fifth of a second less).
+TEST_F(BalanceWindowTest, TheBandsEdgeHoldsStillInAReplayedNoisySession) {
+    sim::Recording recording = sim::readRecording(
+        readFileBytes(std::filesystem::path(QUOVERA_SESSION_DIR) / "session-edge300.txt"));
+    keepBetween(recording, 46, 56);
+    BalanceWindow* view = openByKey();  // damping and settling time at their defaults
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<EdgeFrame> frames;
+    QObject::connect(view, &BalanceWindow::frameShown, [&] {
+        double time =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::optional<EdgeFrame> drawn = drawnEdgeFrame(view, time);
+        if (drawn) {
+            frames.push_back(*drawn);
+        }
+    });
+    std::atomic<bool> ended{false};
+    sim::Replay replay{recording.lines, 1, false, [&ended](uint64_t) { ended = true; }};
+    instrument->startReplay(replay);
+    ASSERT_TRUE(waitFor([&] { return ended.load(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return view->model().readings() == recording.lines.size(); }));
+    EdgeFigures figures = edgeFiguresOf(frames, ToleranceState::FarShare);
+    std::printf("replayed: %s\n", describeEdge(figures).c_str());
+    EXPECT_GT(frames.size(), 100u);
+    EXPECT_EQ(figures.contradictions, 0) << "of " << frames.size() << " frames";
+    EXPECT_GE(figures.shortestNearState, ToleranceState::JudgeSeconds - 0.2);
+}
 #endif
 
 TEST_F(BalanceWindowTest, HoldKeepsTheExtremesUntilReset) {
@@ -633,6 +764,35 @@ TEST_F(BalanceWindowTest, HoldKeepsTheExtremesUntilReset) {
     EXPECT_TRUE(
         waitFor([&] { return view->holdMaximum->text() == QStringLiteral("max 0.10 kPa"); }));
     EXPECT_EQ(view->holdMinimum->text(), QStringLiteral("min 0.10 kPa"));
+}
+
+// Readings that come back after a gap longer than the settling time start the hold afresh, as R
+// does: a replay of another session does not show the extremes of the one before. A shorter gap,
+// with "ŽÁDNÁ DATA" shown meanwhile, keeps it.
+TEST_F(BalanceWindowTest, TheHoldStartsAfreshAfterAGapLongerThanTheSettlingTime) {
+    struct Case {
+        const char* name;
+        double settleSeconds;
+        const char* heldMaximum;
+    } cases[] = {
+        {"a gap shorter than a settling time of 10 s", 10, "max 3.00 kPa"},
+        {"a gap longer than a settling time of 0.5 s", 0.5, "max 0.20 kPa"},
+    };
+    BalanceWindow* view = openUndamped();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->controls->settleTime->setValue(c.settleSeconds);
+        view->controls->resetButton->click();
+        stream(54500, 51500, 300);
+        ASSERT_TRUE(
+            waitFor([&] { return view->holdMaximum->text() == QStringLiteral("max 3.00 kPa"); }));
+        ASSERT_TRUE(waitFor([&] { return view->toleranceMark->text() == "ŽÁDNÁ DATA"; }, 5000));
+        EXPECT_EQ(view->holdMaximum->text(), QStringLiteral("max 3.00 kPa")) << "through no data";
+        stream(51700, 51500, 300);
+        EXPECT_TRUE(showsDigits(view, "0.20 kPa"));
+        EXPECT_EQ(view->holdMaximum->text(), QString::fromUtf8(c.heldMaximum));
+        EXPECT_EQ(view->holdMinimum->text(), QStringLiteral("min 0.20 kPa"));
+    }
 }
 
 // A first reading far off the rest, as intake noise gives one, is not where the damping starts:
@@ -774,10 +934,14 @@ TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
         QString before = controlState(control);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
         EXPECT_FALSE(view->model().frame().holdMaximum.has_value()) << "R resets the hold";
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        EXPECT_TRUE(view->paused());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        EXPECT_FALSE(view->paused());
+        bool takesSpace = qobject_cast<QAbstractButton*>(control) != nullptr ||
+                          qobject_cast<QComboBox*>(control) != nullptr;
+        if (!takesSpace) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            EXPECT_TRUE(view->paused());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            EXPECT_FALSE(view->paused());
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
         EXPECT_TRUE(view->isFullScreen());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -795,6 +959,66 @@ TEST_F(BalanceWindowTest, ViewKeysActWhateverHasTheFocus) {
     QTest::keyClick(view->controls->settleTime, Qt::Key_Escape);
     EXPECT_FALSE(view->isVisible()) << "in a window Esc closes the view";
     EXPECT_EQ(openedBalanceWindow(), nullptr);
+}
+
+// Space presses a focused button, ticks a focused check box and opens a focused list; from
+// anything else (the bar, a spin box, the slider) it pauses the view. Tab and Shift+Tab reach
+// every control in a cycle that comes back to the bar.
+TEST_F(BalanceWindowTest, SpaceActsOnAFocusedButtonAndTabCyclesThroughTheBar) {
+    BalanceWindow* view = openUndamped();
+    ASSERT_TRUE(activate(view));
+    ControlStrip* strip = view->controls;
+    stream(52000, 51500, 100);
+    struct Case {
+        QWidget* control;
+        std::function<bool()> acted;  // what Space on the control did
+        bool pauses;
+    } cases[] = {
+        {strip->resetButton, [&] { return !view->model().frame().holdMaximum; }, false},
+        {strip->rpmCurve, [&] { return strip->rpmCurve->isChecked(); }, false},
+        {strip->span, [&] { return strip->span->view()->isVisible(); }, false},
+        {strip->pauseButton, [&] { return view->paused(); }, true},
+        {view->bar, [&] { return view->paused(); }, true},
+        {strip->tolerance, [&] { return view->paused(); }, true},
+        {strip->volume, [&] { return view->paused(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control->metaObject()->className());
+        ASSERT_TRUE(activate(view));  // again after a list's popup
+        c.control->setFocus();
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == c.control; }));
+        stream(52000, 51500, 100);
+        ASSERT_TRUE(view->model().frame().holdMaximum.has_value());
+        QTest::keyClick(c.control, Qt::Key_Space);
+        EXPECT_TRUE(waitFor(c.acted));
+        EXPECT_EQ(view->paused(), c.pauses);
+        if (auto* list = qobject_cast<QComboBox*>(c.control)) {
+            list->hidePopup();
+        }
+        if (view->paused()) {
+            strip->pauseButton->toggle();
+        }
+    }
+    std::vector<QWidget*> reached;
+    view->bar->setFocus();
+    for (int presses = 0; presses < 40; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+        if (reached.back() == view->bar) {
+            break;
+        }
+    }
+    ASSERT_EQ(reached.back(), view->bar) << "Tab comes back to the bar";
+    for (QWidget* control : viewInputs(view)) {
+        if (control->isEnabled()) {
+            EXPECT_NE(std::find(reached.begin(), reached.end(), control), reached.end())
+                << control->metaObject()->className();
+        }
+    }
+    QTest::keyClick(view->bar, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), reached[reached.size() - 2]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->bar) << "Shift+Tab and Tab come back to the bar";
 }
 
 TEST_F(BalanceWindowTest, ValuesAreTextForAssistiveToolsOnlyTheToleranceIsAnnounced) {

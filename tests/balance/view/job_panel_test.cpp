@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
-#include <QProcess>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "balance/model/job_text.h"
 #include "recording/tick.h"
 #include "tests/balance/view/balance_view_fixture.h"
+#include "tests/support/linux_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_fixture.h"
 
@@ -73,11 +74,7 @@ void answerNextDialog(std::function<void(Dialog*)> answer) {
 }
 
 QString pdfText(const std::filesystem::path& pdf) {
-    QProcess process;
-    process.start("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0);
-    return QString::fromUtf8(process.readAllStandardOutput())
+    return QString::fromStdString(linuxToolOutput("pdftotext", {"-layout", pdf, "-"}))
         .replace(QRegularExpression("[ \\t]+"), " ");
 }
 
@@ -155,7 +152,8 @@ TEST_F(JobPanelTest, EnterCapturesTheReadingShownWhateverHasTheFocusNewestFirst)
     view->bar->setFocus();
     captureByEnter();
     EXPECT_NE(*view->job->jobPath(), finishedPath) << "even when begun in the same second";
-    EXPECT_EQ(readJobFile(workDir.path() / finishedPath), finished) << "the finished job stays as it was";
+    EXPECT_EQ(readJobFile(workDir.path() / finishedPath), finished)
+        << "the finished job stays as it was";
 }
 
 TEST_F(JobPanelTest, ASpinBoxBeingEditedTakesEnterAsItsValueATextFieldItsLetters) {
@@ -173,6 +171,36 @@ TEST_F(JobPanelTest, ASpinBoxBeingEditedTakesEnterAsItsValueATextFieldItsLetters
     EXPECT_FALSE(view->paused()) << "the space went into the text";
     EXPECT_EQ(view->job->job().vehicle, "Renault Zoe 1Z2 3456");
 }
+
+#ifdef _WIN32
+// Windows' own print dialog comes up only for an installed printer, and wine has none: the view
+// says so and where the page is had instead, and the job stays as it is.
+void printIntoAFileOrHearThereIsNoPrinter(JobPanelTest& test, JobPanel* job) {
+    ASSERT_NE(QPrinter().outputFormat(), QPrinter::NativeFormat) << "a printer under wine";
+    const Job before = job->job();
+    test.errorBoxText.clear();
+    test.dismissNextErrorBox();
+    job->printButton->click();
+    EXPECT_EQ(test.errorBoxText,
+              QString::fromUtf8("Není nainstalována žádná tiskárna. Protokol lze uložit jako PDF "
+                                "tlačítkem Protokol..."));
+    EXPECT_EQ(job->job(), before);
+}
+#else
+// Qt's print dialog prints into a file, which holds the page.
+void printIntoAFileOrHearThereIsNoPrinter(JobPanelTest& test, JobPanel* job) {
+    const std::filesystem::path printed = test.workDir / "printed.pdf";
+    answerNextDialog<QPrintDialog>([&printed](QPrintDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(printed.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    job->printButton->click();
+    ASSERT_TRUE(std::filesystem::exists(printed));
+    EXPECT_TRUE(pdfText(printed).contains(QString::fromUtf8("Škoda Octavia 2T4 1234")));
+}
+#endif
 
 struct StepCase {
     const char* hoses;
@@ -233,16 +261,7 @@ TEST_F(JobPanelTest, AFourCylinderJobInPairsWalkedThroughAndReopened) {
     for (const char* text : {"Autoservis Kočí", "Škoda Octavia 2T4 1234", "válec 4"}) {
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
     }
-    const std::filesystem::path printed = workDir / "printed.pdf";
-    answerNextDialog<QPrintDialog>([&printed](QPrintDialog* dialog) {
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        ASSERT_NE(name, nullptr);
-        name->setText(QString::fromStdString(printed.string()));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    job->printButton->click();
-    ASSERT_TRUE(std::filesystem::exists(printed));
-    EXPECT_TRUE(pdfText(printed).contains(QString::fromUtf8("Škoda Octavia 2T4 1234")));
+    printIntoAFileOrHearThereIsNoPrinter(*this, job);
     QStringList roles;
     for (const QString& line : listed(job->captures)) {
         roles << (line.contains(QString::fromUtf8("  před  ")) ? "před"

@@ -1,10 +1,10 @@
-// The job's report as a PDF, read back by poppler's own tools: its text (values, words and
+// The job's report as a PDF, read back by poppler's own tools (on the Linux side also in the
+// Windows build): its text (values, words and
 // diacritics) by pdftotext, its fonts by pdffonts, and the page drawn by pdftoppm.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -15,6 +15,7 @@
 #include "balance/view/balance_settings.h"
 #include "balance/view/report.h"
 #include "tests/balance/model/report_jobs.h"
+#include "tests/support/linux_tool.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,14 +26,8 @@ QString qPath(const std::filesystem::path& path) {
 }
 
 // What a tool of poppler prints for its arguments; the test fails when it does not run.
-QString toolOutput(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << tool.toStdString() << " did not end";
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << tool.toStdString();
-    EXPECT_EQ(process.exitCode(), 0)
-        << tool.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+QString toolOutput(const std::string& tool, const std::vector<ToolArgument>& arguments) {
+    return QString::fromStdString(linuxToolOutput(tool, arguments));
 }
 
 // Runs of spaces as one, so that a row of a table reads as one line.
@@ -41,7 +36,7 @@ QString oneSpaced(QString text) {
 }
 
 QString pageText(const std::filesystem::path& pdf) {
-    return oneSpaced(toolOutput("pdftotext", {"-layout", qPath(pdf), "-"}));
+    return oneSpaced(toolOutput("pdftotext", {"-layout", pdf, "-"}));
 }
 
 struct ReportCase {
@@ -125,7 +120,7 @@ std::vector<ReportCase> reportCases() {
 
 // The page as pdftoppm draws it, at 40 pixels an inch.
 QImage renderedPage(const TempDir& dir, const std::filesystem::path& pdf) {
-    toolOutput("pdftoppm", {"-png", "-r", "40", "-singlefile", qPath(pdf), qPath(dir / "page")});
+    toolOutput("pdftoppm", {"-png", "-r", "40", "-singlefile", pdf, dir / "page"});
     return QImage(qPath(dir / "page.png"));
 }
 
@@ -157,7 +152,7 @@ void expectFilledWithinMargins(const QImage& page) {
 
 // The fonts pdffonts lists: each line after its two lines of heading, "yes" or "no" under "emb".
 std::vector<QString> fontLines(const std::filesystem::path& pdf) {
-    QStringList lines = toolOutput("pdffonts", {qPath(pdf)}).split('\n', Qt::SkipEmptyParts);
+    QStringList lines = toolOutput("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
     return std::vector<QString>(lines.begin() + std::min<qsizetype>(2, lines.size()), lines.end());
 }
 
@@ -176,8 +171,7 @@ TEST(Report, APageOfA4ThatSaysWhatTheJobHoldsInEmbeddedFonts) {
                 << "missing: " << expected << "\nin:\n"
                 << text.toStdString();
         }
-        EXPECT_TRUE(
-            toolOutput("pdfinfo", {qPath(pdf)}).contains(QRegularExpression("Pages: +1\\n")));
+        EXPECT_TRUE(toolOutput("pdfinfo", {pdf}).contains(QRegularExpression("Pages: +1\\n")));
 
         const std::vector<QString> fonts = fontLines(pdf);
         EXPECT_FALSE(fonts.empty());
