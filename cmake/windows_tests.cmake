@@ -49,12 +49,6 @@ set(not_under_wine
     ProgramProcess.SpeaksTheDesktopsFirstLanguageOrTheOneAskedFor
     # Fonts chosen through fontconfig, Linux's.
     CaptionFonts.EveryCaptionFitsTheRoomTheLayoutGivesIt
-    # The view's parts overflow its least size under wine, whose offscreen platform has the
-    # Liberation fonts alone: an open question for Windows (docs/windows.md).
-    BalanceWindowTest.DigitsAFifthOfTheHeightAndNothingCutAtEverySize
-    BalanceWindowTest.TheCauseOfNoDataFitsBesideTheStateAtTheLeastSize
-    BalanceWindowTest.InEnglishTooTheCauseOfNoDataFitsBesideTheState
-    FontFitting.TheWidestTextFillsTheWidthButNeverExceedsIt
     # A session read and replayed by the simulator's replay, which only the Linux build has.
     BalanceWindowTest.AReplayedNoisySessionShowsUnsteady)
 list(JOIN not_under_wine ":" not_under_wine)

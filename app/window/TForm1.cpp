@@ -4,8 +4,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPalette>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QVBoxLayout>
 #include <cstdio>
 
 #include "app/core/settings_file.h"
@@ -16,6 +19,7 @@
 #include "app/window/readouts.h"
 #include "app/window/recorder.h"
 #include "app/window/work_folder.h"
+#include "common/ui/on_screen.h"
 
 TForm1* Form1 = nullptr;
 
@@ -128,10 +132,12 @@ void TForm1::createControls() {
     setWindowTitle(tr(WindowCaption));
     move(221, 135);
     // The outer size is 781 x 600; Qt sizes the inside, without the frame's title and borders.
-    resize(773, 566);
+    const QSize layoutSize(773, 566);
+    resize(layoutSize);
     setFont(sansSerif(11, false));
+    createSheet(layoutSize);
     createReadouts();
-    Memo1 = place(new QPlainTextEdit(QString::fromUtf8("Memo1"), this), 16, 368, 369, 193);
+    Memo1 = place(new QPlainTextEdit(QString::fromUtf8("Memo1"), sheet_), 16, 368, 369, 193);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -145,22 +151,37 @@ void TForm1::createControls() {
     Timer1->start();
 }
 
+// The controls lie on a sheet of the layout's size. On a screen too small for it (a high scaling
+// on a small screen) the window is smaller and the sheet scrolls in it, so that every control
+// stays in reach; elsewhere the window shows the sheet whole, without scroll bars.
+void TForm1::createSheet(QSize layoutSize) {
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);  // the controls alone take the focus, in their order
+    sheet_ = new QWidget;
+    sheet_->setFixedSize(layoutSize);
+    scroller->setWidget(sheet_);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scroller);
+}
+
 void TForm1::createReadouts() {
-    Label1 = label(this, tr("tlak"), 8, 112, arial(27, true), 72);
-    Label2 = label(this, tr("dif."), 104, 168, arial(24, false), 144);
-    Label3 = label(this, tr("otáčky"), 48, 216, arial(27, true), 144);
-    Label4 = label(this, tr("teplota"), 48, 264, arial(27, true), 144);
-    Label5 = label(this, tr("napětí"), 48, 312, arial(27, true), 144);
-    St_tlak_l = readout(this, tr("tlak L", "read-out"), 72, 112);
-    St_tlak_r = readout(this, tr("tlak P", "read-out"), 224, 112);
-    St_tlak_dif = readout(this, tr("dif.", "read-out"), 144, 160);
-    St_otacky = readout(this, tr("otáčky", "read-out"), 144, 216);
-    St_teplota = readout(this, tr("teplota", "read-out"), 144, 264);
-    St_napeti = readout(this, tr("napětí", "read-out"), 144, 312);
+    Label1 = label(sheet_, tr("tlak"), 8, 112, arial(27, true), 72);
+    Label2 = label(sheet_, tr("dif."), 104, 168, arial(24, false), 144);
+    Label3 = label(sheet_, tr("otáčky"), 48, 216, arial(27, true), 144);
+    Label4 = label(sheet_, tr("teplota"), 48, 264, arial(27, true), 144);
+    Label5 = label(sheet_, tr("napětí"), 48, 312, arial(27, true), 144);
+    St_tlak_l = readout(sheet_, tr("tlak L", "read-out"), 72, 112);
+    St_tlak_r = readout(sheet_, tr("tlak P", "read-out"), 224, 112);
+    St_tlak_dif = readout(sheet_, tr("dif.", "read-out"), 144, 160);
+    St_otacky = readout(sheet_, tr("otáčky", "read-out"), 144, 216);
+    St_teplota = readout(sheet_, tr("teplota", "read-out"), 144, 264);
+    St_napeti = readout(sheet_, tr("napětí", "read-out"), 144, 312);
 }
 
 void TForm1::createRecordingGroup() {
-    GroupBox1 = place(new QGroupBox(tr("záznam"), this), 408, 104, 353, 457);
+    GroupBox1 = place(new QGroupBox(tr("záznam"), sheet_), 408, 104, 353, 457);
     DirectoryListBox1 = place(new TDirectoryListBox(GroupBox1), 40, 48, 289, 105);
     FileListBox1 = place(new TFileListBox(GroupBox1), 40, 160, 289, 113);
     FileListBox1->setDirectory(DirectoryListBox1->directory());
@@ -198,14 +219,14 @@ void TForm1::createInstrumentGroup() {
 }
 
 void TForm1::createPanels() {
-    Panel1 = panel(this, 296, 264, 241, 113);
+    Panel1 = panel(sheet_, 296, 264, 241, 113);
     Tl_ano = button(Panel1, tr("ANO"), 24, 72, 89, 25);
     Tl_ne = button(Panel1, tr("NE"), 136, 72, 81, 25);
     // A panel's texts end before its sunken frame.
     const int panelInside = 239;
     Label8 =
         label(Panel1, tr("Soubor existuje. Přepsat?"), 16, 24, sansSerif(21, false), panelInside);
-    Panel2 = panel(this, 304, 272, 241, 137);
+    Panel2 = panel(sheet_, 304, 272, 241, 137);
     Label9 =
         label(Panel2, tr("Prům. okno je příliš dlouhé"), 8, 24, sansSerif(21, false), panelInside);
     Tl_ano1 = button(Panel2, tr("ANO"), 24, 96, 89, 25);
@@ -277,6 +298,15 @@ void TForm1::wireEvents() {
     wire(Tl_ano1, &QPushButton::clicked, &TForm1::Tl_ano1Click);
     wire(Tl_ne1, &QPushButton::clicked, &TForm1::Tl_ne1Click);
     wire(Tl_zobrazit, &QPushButton::clicked, &TForm1::Tl_zobrazitClick);
+}
+
+// Shown, it lies wholly on the screen's free area: moved back where it sticks out, and smaller,
+// its sheet scrolling, where the screen has no room for the whole layout.
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        keepOnScreen(this, minimumSizeHint());
+    }
 }
 
 // The first close that fails to write the settings shows why and changes nothing: a start

@@ -15,6 +15,7 @@
 #include "app/window/readout_widget.h"
 
 class QCloseEvent;
+class QShowEvent;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -94,13 +95,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool unattended_ = false;
     bool closeRefused_ = false;  // a close was refused: the settings could not be written
     QString startFolderNotice_;  // the log line of a start folder left, empty when none
+    QWidget* sheet_ = nullptr;   // the controls' parent, scrolled where the screen is too small
 
     void createControls();
+    void createSheet(QSize layoutSize);
     void createReadouts();
     void createRecordingGroup();
     void createInstrumentGroup();

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "balance/view/view_text.h"
 #include "common/translated_texts.h"
 #include "common/ui/announcement.h"
+#include "common/ui/on_screen.h"
 
 namespace {
 
@@ -94,13 +96,7 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     takeKeysFromEveryControl();
     showSettings();
     controls->offerSound();
-    // The least size holds the digits, and the state line in the fonts it then has: in a wide face
-    // (a monospaced one, where a system lacks DejaVu) the state line is the wider.
-    const QSize least(
-        leastWidth(differenceDigits->font(), LeastHeight, widestDifference(model_.settings().unit)),
-        LeastHeight);
-    fitFontsTo(least);
-    setMinimumSize(least.expandedTo({stateLineWidth(), 0}).expandedTo(layout()->minimumSize()));
+    setLeastSize(LeastHeight);
     if (!restoreGeometry(loadBalanceGeometry())) {
         placeFirstTime(owner);
     }
@@ -124,6 +120,29 @@ BalanceWindow::~BalanceWindow() {
     controls->saveVolume();
     if (RegisteredReadingObserver == this) {
         RegisteredReadingObserver = nullptr;
+    }
+}
+
+// The least size holds the digits of a window so high, and the state line in the fonts it then
+// has: in a wide face (a monospaced one, where a system lacks DejaVu) the state line is the wider.
+void BalanceWindow::setLeastSize(int height) {
+    const QSize least(
+        leastWidth(differenceDigits->font(), height, widestDifference(model_.settings().unit)),
+        height);
+    fitFontsTo(least);
+    layout()->activate();  // its rows' sizes anew, for the fonts just fitted
+    setMinimumSize(least.expandedTo({stateLineWidth(), 0}).expandedTo(layout()->minimumSize()));
+}
+
+// On a screen lower than the least size (a high scaling), the least size is lowered, and with it
+// the digits and the texts, until it fits the room, or the layout can go no lower.
+void BalanceWindow::fitLeastSizeTo(QSize room) {
+    const int lowest = 240;
+    int height = std::min<int>(LeastHeight, room.height());
+    setLeastSize(height);
+    while (minimumWidth() > room.width() && height > lowest) {
+        height -= 10;
+        setLeastSize(height);
     }
 }
 
@@ -394,8 +413,18 @@ double BalanceWindow::modelTime(Clock::time_point time) {
     return modelTime_;
 }
 
+// Shown, it lies wholly on the screen, wherever it was kept at another scaling or on another
+// screen.
 void BalanceWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        const QSize room = roomInside(this);
+        if (!room.isEmpty() && minimumHeight() > room.height()) {
+            fitLeastSizeTo(room);
+        }
+        keepOnScreen(this, minimumSize());
+        fitFonts();
+    }
     saveBalanceViewOpen(true);
     policy_.drawAll();
     drawingChanged();

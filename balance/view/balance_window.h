@@ -86,6 +86,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void placeFirstTime(QWidget* owner);
+    void setLeastSize(int height);
+    void fitLeastSizeTo(QSize room);
     void createDisplay();
     void layOut();
     void connectControls();

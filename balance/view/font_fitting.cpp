@@ -55,8 +55,17 @@ int digitsForHeight(const QFont& digits, int windowHeight) {
 int digitsForWidth(const QFont& digits, int windowWidth, const QString& widest) {
     QFont font = bold(digits);
     font.setPixelSize(100);
+    const int room = windowWidth - 2 * SideRoom;
     double advance = QFontMetricsF(font).horizontalAdvance(widest) + 4;
-    return std::max(12, static_cast<int>((windowWidth - 2 * SideRoom) * 100 / advance));
+    int pixels = static_cast<int>(room * 100 / advance);
+    // A face's advances are rounded at each size (hinted), so the scaled ones may be a pixel short.
+    for (; pixels > 12; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(widest) + 4 <= room) {
+            break;
+        }
+    }
+    return std::max(12, pixels);
 }
 
 int leastWidth(const QFont& digits, int windowHeight, const QString& widest) {

@@ -1,0 +1,101 @@
+// Both windows on the screen the test runs on, whatever its size and scaling: the build's
+// test list runs this on screens of 1366 x 768 and 1920 x 1080 at 100 to 200 %.
+#include <gtest/gtest.h>
+
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <string>
+
+#include "balance/view/balance_window.h"
+#include "tests/balance/view/balance_view_fixture.h"
+
+namespace {
+
+class ScreenScaling : public ::testing::Test, public BalanceViewFixture {};
+
+std::string text(const QRect& rect) {
+    return std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + " at " +
+           std::to_string(rect.x()) + "," + std::to_string(rect.y());
+}
+
+// The window's frame lies in the screen's free area.
+void expectOnTheScreen(QWidget* window) {
+    const QRect room = window->screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(window->frameGeometry()))
+        << text(window->frameGeometry()) << " in " << text(room);
+}
+
+// Scrolled to, each control of the main window lies wholly in the window and on the screen: the
+// controls on the window's sheet, in its groups and in its question panels (shown for the look).
+void expectEveryControlInReach(TForm1* form) {
+    auto* scroller = form->findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_TRUE(WindowFixture::waitFor([&] { return scroller->size() == form->size(); }));
+    const QRect room = form->screen()->availableGeometry();
+    form->Panel1->show();
+    form->Panel2->show();
+    const QList<QWidget*> holders = {scroller->widget(), form->GroupBox1, form->GroupBox2,
+                                     form->Panel1, form->Panel2};
+    for (QWidget* control : scroller->widget()->findChildren<QWidget*>()) {
+        if (holders.contains(control) || !holders.contains(control->parentWidget())) {
+            continue;
+        }
+        // Its middle shown with half its size around it: the whole control.
+        const QPoint middle = control->mapTo(scroller->widget(), control->rect().center());
+        scroller->ensureVisible(middle.x(), middle.y(), control->width() / 2 + 1,
+                                control->height() / 2 + 1);
+        const QRect shown(control->mapTo(form, QPoint(0, 0)), control->size());
+        SCOPED_TRACE(control->metaObject()->className() + (" " + text(shown)));
+        EXPECT_TRUE(form->rect().contains(shown));
+        EXPECT_TRUE(room.contains(QRect(form->mapToGlobal(shown.topLeft()), shown.size())));
+    }
+}
+
+// Asked for a picture (scripts/screenshot-scaling), the screen with the main window and the view
+// opened from it, as the user sees them, into that file.
+void takePictureIfAsked(BalanceViewFixture& fixture) {
+    const QString picture = qEnvironmentVariable("QUOVERA_SCREEN_PICTURE");
+    if (picture.isEmpty()) {
+        return;
+    }
+    BalanceWindow* view = fixture.openByKey();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WindowFixture::waitFor([&] { return view->isVisible(); }));
+    fixture.stream(51234, 52468, 1000);
+    EXPECT_TRUE(view->screen()->grabWindow(0).save(picture));
+}
+
+TEST_F(ScreenScaling, TheMainWindowLiesOnTheScreenWithEveryControlInReach) {
+    ASSERT_TRUE(waitFor([&] { return form->isVisible(); }));
+    expectOnTheScreen(form.get());
+    expectEveryControlInReach(form.get());
+    takePictureIfAsked(*this);
+}
+
+TEST_F(ScreenScaling, TheViewLiesOnTheScreenAndItsLeastSizeFitsIt) {
+    BalanceWindow* view = openByKey();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitFor([&] { return view->isVisible(); }));
+    expectOnTheScreen(view);
+    const QRect room = view->screen()->availableGeometry();
+    EXPECT_LE(view->minimumWidth(), room.width());
+    EXPECT_LE(view->minimumHeight(), room.height());
+}
+
+// A place kept on another screen, or at another scaling, that is off this screen comes back.
+TEST_F(ScreenScaling, TheViewKeptOffTheScreenComesBackOnIt) {
+    BalanceWindow* view = openByKey();
+    ASSERT_NE(view, nullptr);
+    const QRect room = view->screen()->availableGeometry();
+    view->move(room.bottomRight() - QPoint(40, 40));
+    ASSERT_TRUE(waitFor([&] { return view->pos() == room.bottomRight() - QPoint(40, 40); }));
+    view->close();
+    ASSERT_TRUE(waitFor([] { return openedBalanceWindow() == nullptr; }));
+    view = openByKey();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitFor([&] { return view->isVisible(); }));
+    expectOnTheScreen(view);
+}
+
+}  // namespace
