@@ -28,20 +28,6 @@ constexpr auto Settle = 1000ms;
 constexpr uint64_t MemorySampleEvery = 100'000;
 constexpr auto MemoryLimit = 600s;
 
-BalanceWindow& openView(TForm1& form) {
-    openBalanceView(form);
-    BalanceWindow* view = openedBalanceWindow();
-    if (view == nullptr || !view->isVisible()) {
-        throw std::runtime_error("the balance view did not open");
-    }
-    return *view;
-}
-
-void closeView() {
-    openedBalanceWindow()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 constexpr int CostRounds = 3;
 
 struct Cost {
@@ -53,13 +39,13 @@ struct Cost {
 Cost costSpan(const char* label, double seconds, const BalanceWindow* view) {
     runEventsFor(Settle);
     CpuTime before = cpuTime();
-    uint64_t decodedBefore = decodedSentences();
+    uint64_t acceptedBefore = acceptedSentences();
     uint64_t framesBefore = view ? view->frames() : 0;
     Clock::time_point start = Clock::now();
     runEventsFor(millisecondsOf(seconds));
     CpuTime after = cpuTime();
     double span = secondsOf(Clock::now() - start);
-    double sentences = static_cast<double>(decodedSentences() - decodedBefore);
+    double sentences = static_cast<double>(acceptedSentences() - acceptedBefore);
     double process = (after.process - before.process).count();
     double ui = (after.uiThread - before.uiThread).count();
     Cost cost{process / sentences, 100 * process / 1e6 / span};
@@ -110,7 +96,7 @@ void throughput(Session& session, SimProcess& sim, double seconds) {
     std::filesystem::remove(session.workDir() / "QVzaznam.txt");
     startRecording(form);
     uint64_t sentBefore = sim.sentencesSent();
-    uint64_t decodedBefore = decodedSentences();
+    uint64_t acceptedBefore = acceptedSentences();
     uint64_t framesBefore = view.frames();
     sim.setRate(-1);
     Clock::time_point start = Clock::now();
@@ -120,7 +106,7 @@ void throughput(Session& session, SimProcess& sim, double seconds) {
     uint64_t frames = view.frames() - framesBefore;
     runEventsFor(300ms);
     uint64_t sent = sim.sentencesSent() - sentBefore;
-    runEventsUntil([&] { return decodedSentences() - decodedBefore >= sent; }, DrainLimit);
+    runEventsUntil([&] { return acceptedSentences() - acceptedBefore >= sent; }, DrainLimit);
     stopRecording(form);
     uint64_t recorded = recordedLines(session.workDir() / "QVzaznam.txt");
     std::printf(
@@ -179,6 +165,20 @@ void memory(uint64_t sentences) {
 }
 
 }  // namespace
+
+BalanceWindow& openView(TForm1& form) {
+    openBalanceView(form);
+    BalanceWindow* view = openedBalanceWindow();
+    if (view == nullptr || !view->isVisible()) {
+        throw std::runtime_error("the balance view did not open");
+    }
+    return *view;
+}
+
+void closeView() {
+    openedBalanceWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void balanceView(double seconds, uint64_t sentences) {
     {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "app/core/settings.h"
 #include "app/core/settings_text.h"
 #include "app/window/readouts.h"
+#include "app/window/recorder.h"
 #include "link/receive_worker.h"
 #include "tools/instrument_sim.h"
 
@@ -35,7 +37,7 @@ namespace bench {
 
 namespace {
 
-uint64_t DecodedSentences = 0;  // touched on the UI thread only
+std::atomic<uint64_t> AcceptedSentences{0};  // counted on the receive worker
 // Touched on the UI thread only.
 std::array<double, TimedApplication::KindCount> EventMicroseconds{};
 std::array<uint64_t, TimedApplication::KindCount> EventCounts{};
@@ -256,32 +258,31 @@ SimProcess& Session::startSimulator(bool silent) {
     return *sim_;
 }
 
-TForm1& Session::startWindow(std::function<void()> afterDecode, bool oneHandOver) {
+TForm1& Session::startWindow(std::function<void()> afterDecode) {
     form_ = std::make_unique<TForm1>();
     form_->show();
-    DecodedSentences = 0;
-    std::function<void()> writeRecordLine = WorkerSentenceCalls.writeRecordLine;
-    WorkerSentenceCalls.decodeSentence = [=](const std::string& sentence) {
-        if (!DecodeSentence(sentence)) {
+    AcceptedSentences = 0;
+    WorkerSentenceCalls.decodeSentence = [=](const std::string& sentence,
+                                             AcceptanceTime acceptedAt) {
+        if (!DecodeSentence(sentence, acceptedAt)) {
             return false;
         }
-        ++DecodedSentences;
         if (afterDecode) {
             afterDecode();
         }
-        if (oneHandOver) {
-            writeRecordLine();
-            return false;
-        }
         return true;
+    };
+    WorkerSentenceCalls.writeRecordLine = [](const Reading& reading) {
+        WriteRecordLine(reading);
+        ++AcceptedSentences;
     };
     StopReceiveWorker();  // a worker takes its calls when it starts
     StartReceiveWorker(PortName);
     return *form_;
 }
 
-uint64_t decodedSentences() {
-    return DecodedSentences;
+uint64_t acceptedSentences() {
+    return AcceptedSentences;
 }
 
 void runEventsFor(std::chrono::milliseconds span) {
@@ -400,7 +401,7 @@ void recordAtFullSpeed(SimProcess& sim, TForm1& form, uint64_t sentences, uint64
     Clock::time_point giveUp = Clock::now() + limit;
     for (uint64_t next = every; next <= sentences; next += every) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
-        if (!runEventsUntil([next] { return decodedSentences() >= next; }, left)) {
+        if (!runEventsUntil([next] { return acceptedSentences() >= next; }, left)) {
             break;
         }
         reached(next);

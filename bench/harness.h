@@ -116,12 +116,9 @@ public:
     const std::filesystem::path& workDir() const { return work_.path(); }
     SimProcess& startSimulator(bool silent = false);
     SimProcess& sim() { return *sim_; }
-    // Creates and shows the window, then restarts the worker so that it counts the decoded
+    // Creates and shows the window, then restarts the worker so that it counts the accepted
     // sentences and calls afterDecode (if set) right after each one has updated the read-outs.
-    // With oneHandOver, the record line is written inside the same hand-over, and the worker,
-    // told that nothing was decoded, hands nothing more over: as a worker would run that hands
-    // both calls over in one.
-    TForm1& startWindow(std::function<void()> afterDecode = {}, bool oneHandOver = false);
+    TForm1& startWindow(std::function<void()> afterDecode = {});
     TForm1& form() { return *form_; }
 
 private:
@@ -132,8 +129,8 @@ private:
     std::unique_ptr<TForm1> form_;  // last, so that it is gone before the simulator
 };
 
-// Sentences decoded since the latest startWindow.
-uint64_t decodedSentences();
+// Sentences accepted (recorded while a recording runs) since the latest startWindow.
+uint64_t acceptedSentences();
 
 // Runs the event loop, as the program's main loop does, for the span.
 void runEventsFor(std::chrono::milliseconds span);

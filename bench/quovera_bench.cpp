@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/balance_bench.h"
+#include "bench/count_gate.h"
 #include "bench/harness.h"
 #include "bench/record_line_cost.h"
 #include "bench/sound_cost.h"
@@ -42,8 +43,6 @@ constexpr auto MemoryLimit = 600s;
 // Set by --hide-readouts: the six read-outs are hidden, so that their texts change without being
 // painted; the figures then show what the program costs without that painting.
 bool HideReadouts = false;
-// Set by --one-hand-over: one hand-over per sentence instead of two (see Session::startWindow).
-bool OneHandOver = false;
 
 std::array<TReadout*, 6> readoutsOf(TForm1& form) {
     return {form.St_tlak_l, form.St_tlak_r,  form.St_tlak_dif,
@@ -51,7 +50,7 @@ std::array<TReadout*, 6> readoutsOf(TForm1& form) {
 }
 
 TForm1& startProgram(Session& session, std::function<void()> afterDecode = {}) {
-    TForm1& form = session.startWindow(std::move(afterDecode), OneHandOver);
+    TForm1& form = session.startWindow(std::move(afterDecode));
     if (HideReadouts) {
         for (TReadout* readout : readoutsOf(form)) {
             readout->hide();
@@ -106,10 +105,10 @@ void simulatorAlone(double seconds) {
 
 // Waits until the program has decoded every sentence the simulator wrote since a recording
 // began, the stream having been stopped; gives the number written.
-uint64_t drain(SimProcess& sim, uint64_t sentBefore, uint64_t decodedBefore) {
+uint64_t drain(SimProcess& sim, uint64_t sentBefore, uint64_t acceptedBefore) {
     runEventsFor(300ms);  // the simulator finishes the sentence it was writing
     uint64_t sent = sim.sentencesSent() - sentBefore;
-    runEventsUntil([&] { return decodedSentences() - decodedBefore >= sent; }, DrainLimit);
+    runEventsUntil([&] { return acceptedSentences() - acceptedBefore >= sent; }, DrainLimit);
     return sent;
 }
 
@@ -121,13 +120,13 @@ void throughput(double seconds) {
     runEventsFor(StartupSettle);
     startRecording(form);
     uint64_t sentBefore = sim.sentencesSent();
-    uint64_t decodedBefore = decodedSentences();
+    uint64_t acceptedBefore = acceptedSentences();
     sim.setRate(-1);
     Clock::time_point start = Clock::now();
     runEventsFor(millisecondsOf(seconds));
     sim.setRate(0);
     Clock::duration span = Clock::now() - start;
-    uint64_t sent = drain(sim, sentBefore, decodedBefore);
+    uint64_t sent = drain(sim, sentBefore, acceptedBefore);
     stopRecording(form);
     uint64_t recorded = recordedLines(session.workDir() / "QVzaznam.txt");
     long long missing = static_cast<long long>(sent) - static_cast<long long>(recorded);
@@ -159,11 +158,11 @@ void costAt(SimProcess& sim, double rate, double seconds, const char* label) {
     CpuTime before = cpuTime();
     auto eventsBefore = TimedApplication::microseconds();
     auto countsBefore = TimedApplication::counts();
-    uint64_t decodedBefore = decodedSentences();
+    uint64_t acceptedBefore = acceptedSentences();
     Clock::time_point start = Clock::now();
     runEventsFor(millisecondsOf(seconds));
     CpuTime after = cpuTime();
-    uint64_t sentences = decodedSentences() - decodedBefore;
+    uint64_t sentences = acceptedSentences() - acceptedBefore;
     printCost(label, before, after, sentences, Clock::now() - start);
     auto events = TimedApplication::microseconds();
     auto counts = TimedApplication::counts();
@@ -458,22 +457,20 @@ struct Arguments {
     std::optional<double> seconds;
     uint64_t sentences = 1'000'000;
     bool hideReadouts = false;
-    bool oneHandOver = false;
 };
 
-constexpr std::array<std::string_view, 11> Measurements = {
+constexpr std::array<std::string_view, 12> Measurements = {
     "throughput", "cost",     "latency", "idle",    "memory", "record-line",
-    "peer",       "painting", "all",     "balance", "sound"};
+    "peer",       "painting", "all",     "balance", "sound",  "gate"};
 
 constexpr std::string_view Usage =
     "usage: quovera-bench MEASUREMENT [--seconds S] [--sentences N] [--hide-readouts]\n"
-    "                     [--one-hand-over]\n"
     "  MEASUREMENT       throughput, cost, latency, idle, memory, record-line, peer, painting,\n"
-    "                    all (each of these), balance or sound\n"
-    "  --seconds S       the span of each measurement (default 10; latency and sound 20)\n"
+    "                    all (each of these), balance, sound or gate (counts against budgets)\n"
+    "  --seconds S       the span of each measurement (default 10; latency and sound 20; gate\n"
+    "                    each of its two spans, 20)\n"
     "  --sentences N     how many sentences memory records (default 1000000)\n"
     "  --hide-readouts   hide the six read-outs: their texts change, nothing is painted\n"
-    "  --one-hand-over   decode and record each sentence in one hand-over instead of two\n"
     "peer runs the baseline program PEER_QT (default: the one built with the benchmark).\n";
 
 // Nothing when the arguments are not understood; a value that is not a number throws.
@@ -489,8 +486,6 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
         bool hasValue = i + 1 < argc;
         if (option == "--hide-readouts") {
             parsed.hideReadouts = true;
-        } else if (option == "--one-hand-over") {
-            parsed.oneHandOver = true;
         } else if (option == "--seconds" && hasValue) {
             parsed.seconds = std::stod(argv[++i]);
         } else if (option == "--sentences" && hasValue) {
@@ -502,9 +497,9 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     return parsed;
 }
 
-void run(const Arguments& arguments) {
+// The process's exit code: the gate's verdict, or 0.
+int run(const Arguments& arguments) {
     HideReadouts = arguments.hideReadouts;
-    OneHandOver = arguments.oneHandOver;
     auto wanted = [&](std::string_view name) {
         return arguments.measurement == name || arguments.measurement == "all";
     };
@@ -538,6 +533,10 @@ void run(const Arguments& arguments) {
     if (arguments.measurement == "sound") {
         soundCost(arguments.seconds.value_or(20));
     }
+    if (arguments.measurement == "gate") {
+        return countGate(arguments.seconds.value_or(20));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -562,10 +561,9 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bench::TimedApplication application(argc, argv);
     try {
-        bench::run(*arguments);
+        return bench::run(*arguments);
     } catch (const std::exception& error) {
         std::cerr << "quovera-bench: " << error.what() << "\n";
         return 1;
     }
-    return 0;
 }

@@ -1,33 +1,52 @@
 #include "link/hand_over.h"
 
+#include <utility>
+
 void HandOver::setWake(std::function<void()> wake) {
     std::lock_guard lock(mutex_);
     wake_ = std::move(wake);
 }
 
-void HandOver::synchronize(std::function<void()> call) {
-    Pending pending;
-    pending.call = std::move(call);
+bool HandOver::queue(Pending* pending) {
     std::function<void()> wake;
     {
-        std::unique_lock lock(mutex_);
+        std::lock_guard lock(mutex_);
         if (abandoned_) {
-            return;
+            return false;
         }
-        queue_.push_back(&pending);
-        if (!awaitingFollowUp_) {
-            wake = wake_;
-        }
+        queue_.push_back(pending);
+        wake = wake_;
     }
     changed_.notify_all();
     if (wake) {
         wake();
+    }
+    return true;
+}
+
+void HandOver::synchronize(std::function<void()> call) {
+    Pending pending;
+    pending.call = std::move(call);
+    if (!queue(&pending)) {
+        return;
     }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&pending] { return pending.finished; });
     if (pending.failure) {
         std::rethrow_exception(pending.failure);
     }
+}
+
+void HandOver::post(std::function<void()> call) {
+    Pending* pending = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (abandoned_) {
+            return;
+        }
+        pending = &posted_.emplace_back(Pending{std::move(call), false, nullptr, true});
+    }
+    queue(pending);
 }
 
 bool HandOver::runOne(std::unique_lock<std::mutex>& lock) {
@@ -37,7 +56,6 @@ bool HandOver::runOne(std::unique_lock<std::mutex>& lock) {
     Pending* pending = queue_.front();
     queue_.pop_front();
     running_ = pending;
-    followUpExpected_ = false;
     lock.unlock();
     std::exception_ptr failure;
     try {
@@ -47,12 +65,14 @@ bool HandOver::runOne(std::unique_lock<std::mutex>& lock) {
     }
     lock.lock();
     running_ = nullptr;
+    if (pending->posted) {
+        posted_.pop_front();  // posted calls run in the order they were posted
+        return true;
+    }
     if (!abandoned_) {  // else its worker has gone on, and pending with it
         pending->failure = failure;
         pending->finished = true;
     }
-    // An announced follow-up is taken without a wake: the UI thread goes on to wait for it.
-    awaitingFollowUp_ = followUpExpected_;
     // Notified with the lock released, so that the woken worker does not sleep again at once
     // waiting for the lock: one wake-up instead of two.
     lock.unlock();
@@ -63,22 +83,8 @@ bool HandOver::runOne(std::unique_lock<std::mutex>& lock) {
 
 void HandOver::runPending() {
     std::unique_lock lock(mutex_);
-    while (runOne(lock) || awaitFollowUp(lock)) {
+    while (runOne(lock)) {
     }
-}
-
-void HandOver::expectFollowUp() {
-    std::lock_guard lock(mutex_);
-    followUpExpected_ = true;
-}
-
-bool HandOver::awaitFollowUp(std::unique_lock<std::mutex>& lock) {
-    if (!awaitingFollowUp_) {
-        return false;
-    }
-    changed_.wait_for(lock, followUpWait_, [this] { return !queue_.empty() || abandoned_; });
-    awaitingFollowUp_ = false;
-    return !queue_.empty();
 }
 
 void HandOver::serviceUntil(const std::function<bool()>& done) {
@@ -88,7 +94,6 @@ void HandOver::serviceUntil(const std::function<bool()>& done) {
             continue;
         }
         if (done()) {
-            awaitingFollowUp_ = false;  // a later call is woken for again
             return;
         }
         changed_.wait(lock);

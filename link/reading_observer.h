@@ -5,7 +5,9 @@
 
 class ReadingObserver {
 public:
-    virtual void readingDecoded(const Reading& reading) = 0;
+    // acceptedAt: when the receive worker accepted its sentence, never earlier than the reading
+    // before's.
+    virtual void readingDecoded(const Reading& reading, AcceptanceTime acceptedAt) = 0;
     // The watchdog has blanked the read-outs: no reading for a second; linkOpen tells whether the
     // instrument's port is open (then nothing comes), or closed (the device went away, or the port
     // could not be opened). Told again each second while no reading comes.
@@ -18,9 +20,9 @@ protected:
 // The registered observer, or null. Set and cleared by the observer itself.
 inline ReadingObserver* RegisteredReadingObserver = nullptr;
 
-inline void tellReadingDecoded(const Reading& reading) {
+inline void tellReadingDecoded(const Reading& reading, AcceptanceTime acceptedAt) {
     if (RegisteredReadingObserver != nullptr) {
-        RegisteredReadingObserver->readingDecoded(reading);
+        RegisteredReadingObserver->readingDecoded(reading, acceptedAt);
     }
 }
 

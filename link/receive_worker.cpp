@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "link/link_messages.h"
 #include "link/sentence.h"
@@ -44,15 +46,8 @@ void Tvlakno_com::pass() {
     int code = SerialOk;
     LastLine = link_.receiveTerminated(WorkerReceiveTimeoutMs, "\r\n", code);
     if (code == SerialOk && isTelemetrySentence(LastLine)) {
-        bool decoded = false;
-        handOver([this, &decoded] {
-            decoded = calls_.decodeSentence(LastLine);
-            if (decoded) {
-                handOver_.expectFollowUp();
-            }
-        });
-        if (decoded) {
-            handOver(calls_.writeRecordLine);
+        if (std::optional<Reading> reading = decodeSentence(LastLine)) {
+            accept(*reading, std::chrono::steady_clock::now());
         }
     } else if (code == SerialDeviceLost) {
         log(std::string(DeviceLostMessage));  // the link has closed the port already
@@ -61,6 +56,47 @@ void Tvlakno_com::pass() {
         reopenAfterPause();
     } else if (code == SerialIoFailed) {
         pause(FailedReceivePauseMs);
+    }
+}
+
+void Tvlakno_com::accept(const Reading& reading, AcceptanceTime acceptedAt) {
+    try {
+        calls_.writeRecordLine(reading);
+    } catch (...) {
+        reportOnce(std::current_exception());
+    }
+    offerToShow(acceptedAt);
+}
+
+void Tvlakno_com::offerToShow(AcceptanceTime acceptedAt) {
+    {
+        std::lock_guard lock(waitingMutex_);
+        if (waitingCount_ == MaxUnshownSentences) {
+            waitingCount_ = 0;
+        }
+        if (waitingCount_ == waiting_.size()) {
+            waiting_.emplace_back();
+        }
+        // Swapped, not copied: in the steady state the buffers go round without an allocation.
+        WaitingSentence& waiting = waiting_[waitingCount_];
+        waiting.text.swap(LastLine);
+        waiting.acceptedAt = acceptedAt;
+        if (++waitingCount_ > 1) {
+            return;  // the UI thread is woken already and will show this one too
+        }
+    }
+    handOver_.post([this] { showWaiting(); });
+}
+
+void Tvlakno_com::showWaiting() {
+    std::size_t count = 0;
+    {
+        std::lock_guard lock(waitingMutex_);
+        showing_.swap(waiting_);
+        count = std::exchange(waitingCount_, 0);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        calls_.decodeSentence(showing_[i].text, showing_[i].acceptedAt);
     }
 }
 

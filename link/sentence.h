@@ -15,6 +15,7 @@
 //   46      not interpreted
 //   47-51   engine speed, rpm               integer
 //   52-     not interpreted
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -34,6 +35,11 @@ struct Reading {
     double temperature = 0;
     double voltage = 0;
 };
+
+// When the receive worker accepted a sentence, by the monotonic clock. It goes with the sentence
+// to the user-interface thread, which may take several at once after a busy moment: each keeps
+// its own time there.
+using AcceptanceTime = std::chrono::steady_clock::time_point;
 
 // The five fields of an accepted sentence, or nothing when any of them does not convert.
 std::optional<Reading> decodeSentence(std::string_view sentence);

@@ -2,6 +2,7 @@
 // The record file's output: every line goes to the operating system as it is written, one write
 // per line, so that a crash, a kill or a pause of the instrument loses nothing; the file never
 // ends in a partial line, also when the disk fills up.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +28,7 @@ public:
     // Brings the file's data to the disk and closes it; throws IoError when either fails, or when
     // a partial line is left that cannot be cut away.
     void close();
-    // Every byte in the file.
+    // Every byte in the file; any thread may ask while another writes.
     uint64_t bytesAccepted() const { return written_; }
 
 private:
@@ -37,6 +38,6 @@ private:
     int cutToWholeLines();
 
     record_os::Handle handle_;
-    uint64_t written_ = 0;
+    std::atomic<uint64_t> written_{0};
     bool partialLineLeft_ = false;  // a failed write left bytes that could not be cut away
 };

@@ -10,7 +10,7 @@ uint32_t TickCount();
 
 using TickSource = std::function<uint32_t()>;
 
-// The tick the recorder uses: TickCount unless a source has been set. UI thread only.
+// The tick the recorder uses: TickCount unless a source has been set. Any thread.
 uint32_t recordTick();
 
 // Replaces the recorder's tick source; an empty source restores TickCount.

@@ -273,10 +273,14 @@ bool TReadout::event(QEvent* event) {
 }
 
 // Tells assistive tools of the new text, at once or, after an announcement less than the
-// interval ago, when the interval is up (the text of that moment). Paced whether or not a tool
-// listens: Qt drops the event when none does, and the pace costs at most two timer events a
-// second.
+// interval ago, when the interval is up (the text of that moment). Only while a tool listens:
+// otherwise the six read-outs' pacing timers would wake the program twelve times a second for
+// events that Qt drops.
 void TReadout::noteChangeForAssistiveTools() {
+    if (!QAccessible::isActive()) {
+        announced_ = text_;
+        return;
+    }
     if (announceLater_.isActive()) {
         return;
     }

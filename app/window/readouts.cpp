@@ -76,12 +76,12 @@ std::array<TReadout*, 6> readoutsOf(const TForm1& form) {
             form.St_otacky, form.St_teplota, form.St_napeti};
 }
 
-bool DecodeSentence(const std::string& sentence) {
+bool DecodeSentence(const std::string& sentence, AcceptanceTime acceptedAt) {
     std::optional<Reading> reading = decodeSentence(sentence);
     if (!reading) {
         return false;
     }
-    LastDecoded = Clock::now();  // restarts the watchdog's count
+    LastDecoded = acceptedAt;  // restarts the watchdog's count
     PressureLeft = reading->pressureLeft;
     PressureRight = reading->pressureRight;
     Rpm = reading->rpm;
@@ -93,7 +93,7 @@ bool DecodeSentence(const std::string& sentence) {
         shown[i]->setText(QString::fromStdString(texts[i]), TReadout::Paint::Later);
     }
     paintSoon();
-    tellReadingDecoded(*reading);
+    tellReadingDecoded(*reading, acceptedAt);
     return true;
 }
 

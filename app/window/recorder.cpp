@@ -10,7 +10,7 @@
 #include "common/io_error.h"
 #include "link/conversions.h"
 #include "link/number_format.h"
-#include "link/readings.h"
+#include "recording/live_recording.h"
 #include "recording/record_line.h"
 #include "recording/tick.h"
 #include "recording/windows1250.h"
@@ -26,8 +26,9 @@ constexpr int32_t RecommendedWindowField = 330;
 // Longer record paths are refused, as Windows refuses them.
 constexpr qsizetype MaxRecordPathLength = 259;
 
-// The number format in the record file's code page.
-NumberFormatSettings RecordNumberFormat;
+// RecordFile as the receive worker writes to it. Never destroyed: a worker may still run while
+// the process ends.
+LiveRecording& Recording = *new LiveRecording;
 bool StartInProgress = false;
 bool StartCancelled = false;
 
@@ -134,10 +135,12 @@ void TForm1::Tl_spustit_zaznamClick() {
     Tl_zastavit_zaznam->setEnabled(true);
     Tl_zobrazit->setEnabled(false);
     GroupBox2->setEnabled(false);
-    RecordNumberFormat = {utf8ToWindows1250(NumberFormat.thousandsSeparator)};
     AppendLog("zaznam jede ...");
     RecordStartTick = recordTick();
     FileListBox1->refresh();
+    // The number format in the record file's code page.
+    Recording.attach(*RecordFile, RecordStartTick,
+                     {utf8ToWindows1250(NumberFormat.thousandsSeparator)});
 }
 
 void TForm1::Tl_zastavit_zaznamClick() {
@@ -145,6 +148,7 @@ void TForm1::Tl_zastavit_zaznamClick() {
     Tl_zastavit_zaznam->setEnabled(false);
     Tl_zobrazit->setEnabled(true);
     GroupBox2->setEnabled(true);
+    Recording.detach();
     std::unique_ptr<RecordWriter> file = std::move(RecordFile);
     // A close that fails (a disk gone bad) is told, and the stop goes on: the window forced for
     // the recording is given back all the same.
@@ -161,14 +165,9 @@ void TForm1::Tl_zastavit_zaznamClick() {
     }
 }
 
-void WriteRecordLine() {
-    if (!Form1->Tl_zastavit_zaznam->isEnabled()) {
-        return;
-    }
-    std::string line = recordLine(elapsedSince(RecordStartTick, recordTick()), PressureLeft,
-                                  PressureRight, Rpm, Temperature, Voltage, RecordNumberFormat);
+void WriteRecordLine(const Reading& reading) {
     try {
-        RecordFile->write(line);
+        Recording.write(reading);
     } catch (const IoError& error) {
         throw std::runtime_error(writeFailureText(error));
     }
@@ -182,5 +181,6 @@ void cancelRecordingStart() {
 }
 
 void closeRunningRecording() {
+    Recording.detach();
     RecordFile.reset();
 }

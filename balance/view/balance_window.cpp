@@ -377,10 +377,13 @@ void BalanceWindow::toggleFullScreen() {
     acknowledge(isFullScreen() ? FullScreenText : WindowedText);
 }
 
-void BalanceWindow::readingDecoded(const Reading& reading) {
-    double now = secondsNow();
+// The reading's own time, not the UI thread's: readings shown together after a busy moment keep
+// their spacing for the damping and the marks.
+void BalanceWindow::readingDecoded(const Reading& reading, AcceptanceTime acceptedAt) {
     temperature_ = reading.temperature;
-    model_.addReading(now, reading.pressureLeft, reading.pressureRight, reading.rpm);
+    model_.addReading(modelTime(acceptedAt), reading.pressureLeft, reading.pressureRight,
+                      reading.rpm);
+    double now = secondsNow();
     // A frame that is due is drawn in the wake-up that brought the reading, which spares the
     // frame timer's own; the timer, set to half a frame later, draws only when readings pause
     // (and while a flood of readings keeps it from firing, frames still come from here).
@@ -391,12 +394,23 @@ void BalanceWindow::readingDecoded(const Reading& reading) {
 }
 
 void BalanceWindow::readingsBlanked(bool linkOpen) {
-    model_.noReading(secondsNow(),
+    model_.noReading(modelTime(Clock::now()),
                      linkOpen ? NoReadingCause::NothingReceived : NoReadingCause::PortClosed);
 }
 
 double BalanceWindow::secondsNow() const {
-    return std::chrono::duration<double>(Clock::now() - opened_).count();
+    return secondsAt(Clock::now());
+}
+
+double BalanceWindow::secondsAt(Clock::time_point time) const {
+    return std::chrono::duration<double>(time - opened_).count();
+}
+
+// A sentence accepted before the view opened, or one that waited while the watchdog told a blank,
+// takes the latest time instead of going back.
+double BalanceWindow::modelTime(Clock::time_point time) {
+    modelTime_ = std::max(modelTime_, secondsAt(time));
+    return modelTime_;
 }
 
 // Shown, it lies wholly on the screen, wherever it was kept at another scaling or on another

@@ -42,8 +42,8 @@ public:
     explicit BalanceWindow(QWidget* owner);
     ~BalanceWindow() override;
 
-    // Adds the reading to the model, and draws a frame if one is due.
-    void readingDecoded(const Reading& reading) override;
+    // Adds the reading to the model at the time it was accepted, and draws a frame if one is due.
+    void readingDecoded(const Reading& reading, AcceptanceTime acceptedAt) override;
     void readingsBlanked(bool linkOpen) override;
 
     const BalanceModel& model() const { return model_; }
@@ -109,6 +109,9 @@ private:
     int stateLineWidth() const;
     void updateTimer();
     double secondsNow() const;
+    double secondsAt(Clock::time_point time) const;
+    // The model's time for a reading or a blank at the time: never before the one given last.
+    double modelTime(Clock::time_point time);
     void drawFrame();
     void showTexts();
     void showStateColours();
@@ -116,6 +119,7 @@ private:
 
     BalanceModel model_;
     Clock::time_point opened_;
+    double modelTime_ = 0;  // seconds, given to the model last
     QTimer frameTimer_;
     DrawPolicy policy_;
     ShownFrame shown_;

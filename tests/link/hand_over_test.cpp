@@ -4,6 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "link/hand_over.h"
 
@@ -52,69 +53,34 @@ TEST(HandOver, RunPendingRunsWhatIsQueuedAndReturns) {
     EXPECT_EQ(calls, 1);
 }
 
-// The worker hands over two calls, one after the other; the first may announce the second.
-struct TwoCalls {
-    explicit TwoCalls(bool announced) : handOver(std::chrono::seconds(60)) {
-        handOver.setWake([this] { ++wakes; });
-        worker = std::thread([this, announced] {
-            handOver.synchronize([this, announced] {
-                ++calls;
-                if (announced) {
-                    handOver.expectFollowUp();
-                }
-            });
-            handOver.synchronize([this] { ++calls; });
-        });
-        while (wakes == 0) {
-            std::this_thread::yield();
-        }
-    }
-    void serviceBoth() {
-        while (calls < 2) {
-            handOver.runPending();
-        }
-        worker.join();
-    }
-
-    HandOver handOver;  // a generous follow-up wait: the worker's second call comes within it
+TEST(HandOver, APostedCallReturnsAtOnceAndRunsInOrderWithTheWaitedOnes) {
+    HandOver handOver;
     std::atomic<int> wakes{0};
-    std::atomic<int> calls{0};
-    std::thread worker;
-};
-
-TEST(HandOver, AnAnnouncedFollowUpRunsInTheSameRunPendingWithoutAWake) {
-    TwoCalls two(true);
-    two.handOver.runPending();
-    EXPECT_EQ(two.calls, 2);
-    two.serviceBoth();
-    EXPECT_EQ(two.wakes, 1);
-}
-
-TEST(HandOver, EachCallWithoutAnAnnouncementIsWokenFor) {
-    TwoCalls two(false);
-    two.serviceBoth();
-    EXPECT_EQ(two.wakes, 2);
-}
-
-TEST(HandOver, AnAnnouncedFollowUpThatDoesNotComeEndsTheWaitAtItsBound) {
-    HandOver handOver(std::chrono::milliseconds(20));
-    std::atomic<bool> queued{false};
-    handOver.setWake([&queued] { queued = true; });
-    std::thread worker([&] { handOver.synchronize([&] { handOver.expectFollowUp(); }); });
-    while (!queued) {
-        std::this_thread::yield();
+    handOver.setWake([&wakes] { ++wakes; });
+    std::vector<int> ran;  // the UI thread's only
+    handOver.post([&ran] { ran.push_back(1); });
+    handOver.post([] { throw std::runtime_error("nobody waits for this"); });
+    EXPECT_TRUE(ran.empty()) << "nothing runs before the UI thread services";
+    std::thread worker([&] {
+        handOver.synchronize([&ran] { ran.push_back(2); });
+        handOver.post([&ran] { ran.push_back(3); });
+    });
+    while (ran.size() < 3) {
+        handOver.runPending();
     }
-    handOver.runPending();  // returns: the worker hands nothing more over
     worker.join();
-    queued = false;
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(wakes, 4);  // each call queued is woken for
+}
+
+TEST(HandOver, WithTheUiSideGonePostedCallsAreDropped) {
+    HandOver handOver;
     int calls = 0;
-    std::thread later([&] { handOver.synchronize([&calls] { ++calls; }); });
-    while (!queued) {
-        std::this_thread::yield();
-    }
+    handOver.post([&calls] { ++calls; });
+    handOver.abandonUiSide();
+    handOver.post([&calls] { ++calls; });
     handOver.runPending();
-    later.join();
-    EXPECT_EQ(calls, 1);  // a later call is woken for again
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(HandOver, WithTheUiSideGoneQueuedAndLaterCallsReturnWithoutRunning) {

@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const std::string Good = "$ZWQVY,  1000,      ,  1250,      , 25.3,12.6,  850";
+const std::string Second = "$ZWQVY,  2000,      ,  1250,      , 25.3,12.6,  850";
+const std::string Third = "$ZWQVY,  3000,      ,  1250,      , 25.3,12.6,  850";
 const std::string BadField = "$ZWQVY,  10x0,      ,  1250,      , 25.3,12.6,  850";
 
 // The ids of this process's threads.
@@ -60,17 +62,21 @@ bool waitsInPoll(const std::string& thread) {
     return number == SYS_ppoll;
 }
 
-// The test's own thread plays the user-interface thread: it runs the handed-over calls.
+// The test's own thread plays the user-interface thread: it runs the handed-over calls. The
+// record lines are written on the worker's thread.
 class ReceiveWorkerTest : public ::testing::Test {
 protected:
     ReceiveWorkerTest() : instrument("COM4", quiet()) {
         link.open("COM4");
         link.configure(38400, 8, 'N', 0, false, false);
-        calls.decodeSentence = [this](const std::string& line) {
+        calls.decodeSentence = [this](const std::string& line, AcceptanceTime) {
             decoded.push_back(line);
             return decodeSentence(line).has_value();
         };
-        calls.writeRecordLine = [this] { ++recordLines; };
+        calls.writeRecordLine = [this](const Reading& reading) {
+            recordedLeft = reading.pressureLeft;
+            ++recordLines;
+        };
         calls.reportFailure = [this](const std::string& what) { failures.push_back(what); };
         calls.appendLog = [this](const std::string& line) { log.push_back(line); };
     }
@@ -101,64 +107,73 @@ protected:
     HandOver handOver;
     SentenceCalls calls;
     std::vector<std::string> decoded;
-    int recordLines = 0;
+    std::atomic<int> recordLines{0};
+    std::atomic<int32_t> recordedLeft{0};  // of the latest record line
     std::vector<std::string> failures;
     std::vector<std::string> log;
 };
 
-TEST_F(ReceiveWorkerTest, HandsOverDecodeThenRecordForEachAcceptedSentence) {
+TEST_F(ReceiveWorkerTest, RecordsAndShowsEachAcceptedSentence) {
     Tvlakno_com worker(link, handOver, calls, "COM4");
-    instrument.sim->sendRaw("ok\r\npn=025\r\n" + Good + "\r\nshort\r\n" + Good + "\r\n");
+    instrument.sim->sendRaw("ok\r\npn=025\r\n" + Good + "\r\nshort\r\n" + Second + "\r\n");
     serviceUntilDecoded(2);
     worker.stop();
-    EXPECT_EQ(decoded, (std::vector<std::string>{Good, Good}));
+    EXPECT_EQ(decoded, (std::vector<std::string>{Good, Second}));
     EXPECT_EQ(recordLines, 2);
+    EXPECT_EQ(recordedLeft, 2000);
     EXPECT_TRUE(failures.empty());
 }
 
-TEST_F(ReceiveWorkerTest, ADecodedSentenceAnnouncesItsRecordCallSoBothRunOnOneWake) {
-    HandOver patient(10s);  // a generous wait for the announced call
+TEST_F(ReceiveWorkerTest, TheWorkerRecordsWithoutWaitingAndABurstWakesTheUiThreadOnce) {
     std::atomic<int> wakes{0};
-    patient.setWake([&wakes] { ++wakes; });
-    Tvlakno_com worker(link, patient, calls, "COM4");
-    instrument.sim->sendRaw(Good + "\r\n" + BadField + "\r\n");
-    serviceUntil(patient, [this] { return decoded.size() >= 2; });
+    handOver.setWake([&wakes] { ++wakes; });
+    Tvlakno_com worker(link, handOver, calls, "COM4");
+    instrument.sim->sendRaw(Good + "\r\n" + Second + "\r\n" + Third + "\r\n" + Good + "\r\n");
+    // Nobody runs the handed-over calls meanwhile: the worker goes on all the same. Once it
+    // writes the fourth line, the first three wait to be shown.
+    ASSERT_TRUE(waitUntil([this] { return recordLines == 4; }));
+    EXPECT_TRUE(decoded.empty());
+    EXPECT_EQ(wakes, 1);
+    handOver.runPending();
+    ASSERT_GE(decoded.size(), 3u) << "all that wait, in one wake";
     worker.stop();
-    EXPECT_EQ(recordLines, 1);
-    EXPECT_EQ(wakes, 2);  // one per sentence: the bad one hands nothing more over
+    EXPECT_EQ(decoded, (std::vector<std::string>{Good, Second, Third, Good}));
+    EXPECT_EQ(recordedLeft, 1000);
 }
 
-TEST_F(ReceiveWorkerTest, ABadFieldDropsTheSentenceAndReceptionGoesOn) {
+TEST_F(ReceiveWorkerTest, ABadFieldDropsTheSentenceWholeAndReceptionGoesOn) {
     Tvlakno_com worker(link, handOver, calls, "COM4");
     instrument.sim->sendRaw(BadField + "\r\n" + Good + "\r\n");
-    serviceUntilDecoded(2);
+    serviceUntilDecoded(1);
     worker.stop();
-    EXPECT_EQ(decoded, (std::vector<std::string>{BadField, Good}));
+    EXPECT_EQ(decoded, (std::vector<std::string>{Good}));
     EXPECT_EQ(recordLines, 1);
+    EXPECT_EQ(recordedLeft, 1000);
 }
 
 TEST_F(ReceiveWorkerTest, AFailingRecordLineIsReportedOnceAndReceptionGoesOn) {
-    calls.writeRecordLine = [] { throw std::runtime_error("disk full"); };
+    calls.writeRecordLine = [this](const Reading&) {
+        ++recordLines;
+        throw std::runtime_error("disk full");
+    };
     Tvlakno_com worker(link, handOver, calls, "COM4");
-    instrument.sim->sendRaw(Good + "\r\n" + Good + "\r\n" + Good + "\r\n");
+    instrument.sim->sendRaw(Good + "\r\n" + Second + "\r\n" + Third + "\r\n");
     serviceUntilDecoded(3);
     worker.stop();
-    EXPECT_EQ(decoded.size(), 3u);
+    EXPECT_EQ(recordLines, 3);
     EXPECT_EQ(failures, (std::vector<std::string>{"disk full"}));
 }
 
-TEST_F(ReceiveWorkerTest, AStopRunsThePendingCallsAndDoesNotDeadlock) {
+TEST_F(ReceiveWorkerTest, AStopShowsTheWaitingSentencesAndDoesNotDeadlock) {
     Tvlakno_com worker(link, handOver, calls, "COM4");
-    instrument.sim->sendRaw(Good + "\r\n" + Good + "\r\n");
-    // Nobody services the hand-over meanwhile: the worker waits inside its first call.
-    std::this_thread::sleep_for(300ms);
+    instrument.sim->sendRaw(Good + "\r\n" + Second + "\r\n");
+    ASSERT_TRUE(waitUntil([this] { return recordLines == 2; }));
     EXPECT_TRUE(decoded.empty());
     auto start = Clock::now();
     worker.stop();
     EXPECT_TRUE(worker.ended());
     EXPECT_LT(Clock::now() - start, 5s);
-    EXPECT_GE(decoded.size(), 1u);
-    EXPECT_EQ(recordLines, static_cast<int>(decoded.size()));
+    EXPECT_EQ(decoded, (std::vector<std::string>{Good, Second}));
 }
 
 TEST_F(ReceiveWorkerTest, ASentenceArrivingAfterTheStopRequestIsStillHandedOver) {
@@ -213,9 +228,10 @@ TEST(ReceiveWorkerClosedLink, APortThatAppearsLaterIsOpenedAndSetUp) {
     HandOver handOver;
     std::vector<std::string> log;
     int decoded = 0;
-    SentenceCalls sentenceCalls{[&decoded](const std::string&) { return ++decoded > 0; }, [] {},
-                                [](const std::string&) {},
-                                [&log](const std::string& line) { log.push_back(line); }};
+    SentenceCalls sentenceCalls{
+        [&decoded](const std::string&, AcceptanceTime) { return ++decoded > 0; },
+        [](const Reading&) {}, [](const std::string&) {},
+        [&log](const std::string& line) { log.push_back(line); }};
     Tvlakno_com worker(link, handOver, sentenceCalls, "COM5");
     std::this_thread::sleep_for(1500ms);
     handOver.runPending();
@@ -244,9 +260,9 @@ TEST(ReceiveWorkerClosedLink, StopsAtOnceAndHandsOverNothing) {
     TBlockSerial link;  // never opened
     HandOver handOver;
     int calls = 0;
-    SentenceCalls sentenceCalls{[&calls](const std::string&) { return ++calls > 0; }, [] {},
-                                [](const std::string&) {},
-                                [&calls](const std::string&) { ++calls; }};
+    SentenceCalls sentenceCalls{
+        [&calls](const std::string&, AcceptanceTime) { return ++calls > 0; }, [](const Reading&) {},
+        [](const std::string&) {}, [&calls](const std::string&) { ++calls; }};
     Tvlakno_com worker(link, handOver, sentenceCalls, "COM4");
     std::this_thread::sleep_for(300ms);
     auto start = Clock::now();

@@ -17,6 +17,7 @@
 #include "link/reading_observer.h"
 #include "link/readings.h"
 #include "link/receive_worker.h"
+#include "tests/support/platform_input.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -114,8 +115,9 @@ TEST_F(ReadoutsTest, EverySentenceWritesTheTextsAndNoneIsPaintedAfterANewerOne) 
     std::vector<int> written;  // the left pressure of each sentence, as its texts were written
     std::vector<int> painted;  // and as painted, in the order of the paintings
     const SentenceCalls usual = WorkerSentenceCalls;
-    WorkerSentenceCalls.decodeSentence = [&written](const std::string& line) {
-        bool decoded = DecodeSentence(line);
+    WorkerSentenceCalls.decodeSentence = [&written](const std::string& line,
+                                                    AcceptanceTime acceptedAt) {
+        bool decoded = DecodeSentence(line, acceptedAt);
         written.push_back(shownNumber(Form1->St_tlak_l->text()));
         return decoded;
     };
@@ -193,7 +195,7 @@ TEST_F(ReadoutsTest, BlankAfterASecondOfSilenceAndBackWithTheNextSentence) {
 struct BlankCounter : ReadingObserver {
     BlankCounter() { RegisteredReadingObserver = this; }
     ~BlankCounter() { RegisteredReadingObserver = nullptr; }
-    void readingDecoded(const Reading&) override {}
+    void readingDecoded(const Reading&, AcceptanceTime) override {}
     void readingsBlanked(bool) override { ++blanks; }
     int blanks = 0;
 };
@@ -379,7 +381,8 @@ TEST_F(ReadoutsTest, AssistiveToolsReadWhatEachReadOutMeasuresAndShows) {
 
 TEST_F(ReadoutsTest, AssistiveToolsHearOfChangesAtMostTwiceASecondAndOfTheLastOne) {
     // Qt's offscreen platform has no accessibility bridge to receive the events; the read-out
-    // says each time it sends one.
+    // says each time it sends one, while a tool listens.
+    activateAccessibility();
     std::vector<QString> toldForLeft;
     std::vector<std::chrono::steady_clock::time_point> toldAt;
     QObject::connect(form->St_tlak_l, &TReadout::announced, [&](const QString& text) {

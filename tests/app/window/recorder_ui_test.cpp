@@ -517,8 +517,8 @@ std::vector<long> recordedTimes(const std::string& file) {
 // At 72 sentences a second, about 14 ms apart, consecutive readings of the tick have times of
 // their own: a tick that moved by the system timer's 15.6 ms would give at most one time in
 // 15.6 ms to readings every 13.9, so that one in nine repeats the time before it. The record's
-// lines run on in their order at the sentences' pace; lines that a busy machine hands over
-// together may share a time, so their repeats tell nothing of the tick.
+// lines, stamped by the receive worker as each sentence comes, run on in their order at the
+// sentences' pace, and repeat a time only when the machine held the worker back.
 TEST_F(RecordTimesTest, ConsecutiveLinesAt72ASecondRepeatNoTimeBeyondTheirSpacing) {
     sim::Options streaming;
     streaming.rate = 72;
@@ -533,9 +533,12 @@ TEST_F(RecordTimesTest, ConsecutiveLinesAt72ASecondRepeatNoTimeBeyondTheirSpacin
         30000));
     QTest::mouseClick(form->Tl_zastavit_zaznam, Qt::LeftButton);
     std::vector<long> times = recordedTimes(readFileBytes(workDir / "QVzaznam.txt"));
+    std::size_t repeatedLines = 0;
     for (std::size_t i = 1; i < times.size(); ++i) {
         ASSERT_GE(times[i], times[i - 1]) << "line " << i;
+        repeatedLines += times[i] == times[i - 1] ? 1 : 0;
     }
+    EXPECT_LT(repeatedLines, times.size() / 20);
     const double meanStep = double(times.back() - times.front()) / double(times.size() - 1);
     EXPECT_NEAR(meanStep, 1000.0 / 72, 1.5);
 
