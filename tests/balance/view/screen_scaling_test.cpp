@@ -2,12 +2,14 @@
 // test list runs this on screens of 1366 x 768 and 1920 x 1080 at 100 to 200 %.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <string>
+#include <vector>
 
 #include "balance/view/balance_window.h"
 #include "tests/balance/view/balance_view_fixture.h"
@@ -88,6 +90,24 @@ void expectEveryControlInReach(BalanceWindow* view) {
     expectInReach(view, scroller, controls);
 }
 
+// Each input of the view given the focus, as by a click or the keyboard, from the bar down to the
+// control strip and back, is scrolled into the window.
+void expectTheFocusScrolledTo(BalanceWindow* view) {
+    ASSERT_TRUE(BalanceViewFixture::activate(view));
+    std::vector<QWidget*> inputs = viewInputs(view);
+    inputs.push_back(view->bar);
+    for (QWidget* input : inputs) {
+        if (!input->isEnabled()) {
+            continue;  // the sound box, where no sound output could be opened
+        }
+        input->setFocus();
+        ASSERT_TRUE(WindowFixture::waitFor([&] { return QApplication::focusWidget() == input; }));
+        const QRect shown(input->mapTo(view, QPoint(0, 0)), input->size());
+        SCOPED_TRACE(input->metaObject()->className() + (" " + text(shown)));
+        EXPECT_TRUE(view->rect().contains(shown));
+    }
+}
+
 // Asked for a picture (scripts/screenshot-scaling), the screen with the main window and the view
 // opened from it, as the user sees them, into that file.
 void takePictureIfAsked(BalanceViewFixture& fixture) {
@@ -118,6 +138,7 @@ TEST_F(ScreenScaling, TheViewLiesOnTheScreenWithEveryControlInReach) {
     EXPECT_LE(view->minimumWidth(), room.width());
     EXPECT_LE(view->minimumHeight(), room.height());
     expectEveryControlInReach(view);
+    expectTheFocusScrolledTo(view);
 }
 
 // A place kept on another screen, or at another scaling, that is off this screen comes back.
