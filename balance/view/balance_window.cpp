@@ -249,8 +249,8 @@ void BalanceWindow::layOut() {
         values->addStretch(1);
     }
     auto* layout = new QVBoxLayout(sheet_);
-    layout->setContentsMargins(
-        windowMargins(this));  // the rows as far from the edges as without it
+    // The rows as far from the window's edges as in a layout on the window itself.
+    layout->setContentsMargins(windowMargins(this));
     layout->addWidget(bar, 1);
     layout->addLayout(state);
     layout->addLayout(digits);
