@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -68,6 +70,15 @@ bool keptByControl(QObject* control, int key) {
     return false;
 }
 
+// The margins of a layout on the window itself, by its style.
+QMargins windowMargins(const QWidget* window) {
+    const QStyle* style = window->style();
+    return {style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, window),
+            style->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, window),
+            style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, window),
+            style->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, window)};
+}
+
 }  // namespace
 
 BalanceWindow::BalanceWindow(QWidget* owner)
@@ -87,6 +98,7 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     // and the record file, whatever the regional settings; its texts stay in their language.
     setLocale(QLocale::c());
     setWindowTitle(tr(BalanceWindowTitle));
+    createSheet();
     createDisplay();
     announcer = new Announcer(this);
     graph = new BalanceGraph(this);
@@ -96,7 +108,7 @@ BalanceWindow::BalanceWindow(QWidget* owner)
     takeKeysFromEveryControl();
     showSettings();
     controls->offerSound();
-    setLeastSize(LeastHeight);
+    setLeastSize(LeastHeight, {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX});
     if (!restoreGeometry(loadBalanceGeometry())) {
         placeFirstTime(owner);
     }
@@ -125,13 +137,26 @@ BalanceWindow::~BalanceWindow() {
 
 // The least size holds the digits of a window so high, and the state line in the fonts it then
 // has: in a wide face (a monospaced one, where a system lacks DejaVu) the state line is the wider.
-void BalanceWindow::setLeastSize(int height) {
+// It is the sheet's; the window's is the same where the room is as high.
+void BalanceWindow::setLeastSize(int height, QSize room) {
     const QSize least(
         leastWidth(differenceDigits->font(), height, widestDifference(model_.settings().unit)),
         height);
     fitFontsTo(least);
-    layout()->activate();  // its rows' sizes anew, for the fonts just fitted
-    setMinimumSize(least.expandedTo({stateLineWidth(), 0}).expandedTo(layout()->minimumSize()));
+    sheet_->layout()->activate();  // its rows' sizes anew, for the fonts just fitted
+    sheet_->setMinimumSize(
+        least.expandedTo({stateLineWidth(), 0}).expandedTo(sheet_->layout()->minimumSize()));
+    setMinimumSize(leastWithin(room));
+}
+
+// Where the room is lower than the sheet's least size, the window is as high as the room and the
+// sheet scrolls down in it, beside the scroll bar.
+QSize BalanceWindow::leastWithin(QSize room) const {
+    const QSize sheet = sheet_->minimumSize();
+    if (sheet.height() <= room.height()) {
+        return sheet;
+    }
+    return {sheet.width() + scroller_->verticalScrollBar()->sizeHint().width(), room.height()};
 }
 
 // On a screen lower than the least size (a high scaling), the least size is lowered, and with it
@@ -139,10 +164,10 @@ void BalanceWindow::setLeastSize(int height) {
 void BalanceWindow::fitLeastSizeTo(QSize room) {
     const int lowest = 240;
     int height = std::min<int>(LeastHeight, room.height());
-    setLeastSize(height);
+    setLeastSize(height, room);
     while (minimumWidth() > room.width() && height > lowest) {
         height -= 10;
-        setLeastSize(height);
+        setLeastSize(height, room);
     }
 }
 
@@ -164,6 +189,26 @@ void BalanceWindow::placeFirstTime(QWidget* owner) {
     } else {
         move(room.center() - rect().center());
     }
+}
+
+// The view's parts lie on a sheet that fills the window. On a screen lower than their least layout
+// (a high scaling on a small screen) the window is lower and the sheet scrolls in it, to the
+// control that takes the focus; elsewhere the sheet is the window's size, without a scroll bar.
+void BalanceWindow::createSheet() {
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);  // the controls alone take the focus, in their order
+    scroller_->setWidgetResizable(true);
+    sheet_ = new QWidget;
+    scroller_->setWidget(sheet_);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scroller_);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && sheet_->isAncestorOf(now)) {
+            scroller_->ensureWidgetVisible(now);
+        }
+    });
 }
 
 void BalanceWindow::createDisplay() {
@@ -203,7 +248,9 @@ void BalanceWindow::layOut() {
         values->addWidget(value);
         values->addStretch(1);
     }
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(sheet_);
+    // The rows as far from the window's edges as in a layout on the window itself.
+    layout->setContentsMargins(windowMargins(this));
     layout->addWidget(bar, 1);
     layout->addLayout(state);
     layout->addLayout(digits);
@@ -476,7 +523,7 @@ void BalanceWindow::closeEvent(QCloseEvent* event) {
 // The sign, the state, and the wider of the cause of no data and the settled mark, which share the
 // room beside the state, with the spaces between them and the window's margins.
 int BalanceWindow::stateLineWidth() const {
-    const QMargins margins = layout()->contentsMargins();
+    const QMargins margins = sheet_->layout()->contentsMargins();
     const int spacing =
         std::max(0, style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::Label, Qt::Horizontal));
     return margins.left() + stateSign->width() + spacing + toleranceMark->width() + spacing +

@@ -7,6 +7,7 @@
 // The window lays out its parts, routes the keys, keeps the settings and hands the sound the
 // cue of each frame.
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -86,8 +87,10 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void placeFirstTime(QWidget* owner);
-    void setLeastSize(int height);
+    void setLeastSize(int height, QSize room);
+    QSize leastWithin(QSize room) const;
     void fitLeastSizeTo(QSize room);
+    void createSheet();
     void createDisplay();
     void layOut();
     void connectControls();
@@ -117,6 +120,8 @@ private:
     void showStateColours();
     void sayStateWhenDue();
 
+    QScrollArea* scroller_;
+    QWidget* sheet_;  // in the scroller, holds every part of the view
     BalanceModel model_;
     Clock::time_point opened_;
     double modelTime_ = 0;  // seconds, given to the model last

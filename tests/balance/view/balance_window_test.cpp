@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
@@ -113,6 +114,12 @@ TEST_F(BalanceWindowTest, FirstOpenedTheViewTakesTwoThirdsOfTheScreen) {
     EXPECT_GE(view->minimumHeight(), BalanceWindow::LeastHeight);
 }
 
+// The view's rows laid out now, for the size and the fonts just changed: the window's layout and
+// the one on the sheet in it that holds the rows.
+void layOutNow() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 // Where a part of the view is in the window, inside the control strip too.
 QRect placeIn(const QWidget* window, const QWidget* part) {
     return QRect(part->mapTo(window, QPoint(0, 0)), part->size());
@@ -127,7 +134,7 @@ void expectNothingCutAtEverySize(BalanceWindow* view) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         view->resize(size);
         ASSERT_TRUE(WindowFixture::waitFor([&] { return view->size() == size; }));
-        view->layout()->activate();
+        layOutNow();
         QFontMetrics digits(view->differenceDigits->font());
         EXPECT_GE(digits.tightBoundingRect(QStringLiteral("0")).height() * 5, view->height());
         EXPECT_LE(digits.horizontalAdvance(QStringLiteral("-99.99 kPa")),
@@ -276,7 +283,7 @@ void expectTheCauseFitsBesideTheState(BalanceWindow* view, sim::InstrumentSim& i
     instrument.vanish();
     ASSERT_TRUE(
         WindowFixture::waitFor([&] { return view->noReadingCause->text() == cause; }, 5000));
-    view->layout()->activate();
+    layOutNow();
     EXPECT_TRUE(view->noReadingCause->isVisible());
     EXPECT_FALSE(view->settledMark->isVisible());
     EXPECT_TRUE(view->rect().contains(view->noReadingCause->geometry()));
