@@ -108,25 +108,27 @@ void expectTheFocusScrolledTo(BalanceWindow* view) {
     }
 }
 
-// Asked for a picture (scripts/screenshot-scaling), the screen with the main window and the view
-// opened from it, as the user sees them, into that file.
-void takePictureIfAsked(BalanceViewFixture& fixture) {
-    const QString picture = qEnvironmentVariable("QUOVERA_SCREEN_PICTURE");
-    if (picture.isEmpty()) {
+// Asked for pictures (scripts/screenshot-scaling), the screen as the user sees it with the main
+// window alone, into <name>-main.png, and with the view opened from it, into <name>-view.png.
+void takePicturesIfAsked(BalanceViewFixture& fixture) {
+    const QString name = qEnvironmentVariable("QUOVERA_SCREEN_PICTURE");
+    if (name.isEmpty()) {
         return;
     }
+    fixture.stream(51234, 52468, 1000);
+    EXPECT_TRUE(fixture.form->screen()->grabWindow(0).save(name + "-main.png"));
     BalanceWindow* view = fixture.openByKey();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(WindowFixture::waitFor([&] { return view->isVisible(); }));
     fixture.stream(51234, 52468, 1000);
-    EXPECT_TRUE(view->screen()->grabWindow(0).save(picture));
+    EXPECT_TRUE(view->screen()->grabWindow(0).save(name + "-view.png"));
 }
 
 TEST_F(ScreenScaling, TheMainWindowLiesOnTheScreenWithEveryControlInReach) {
     ASSERT_TRUE(waitFor([&] { return form->isVisible(); }));
     expectOnTheScreen(form.get());
     expectEveryControlInReach(form.get());
-    takePictureIfAsked(*this);
+    takePicturesIfAsked(*this);
 }
 
 TEST_F(ScreenScaling, TheViewLiesOnTheScreenWithEveryControlInReach) {
