@@ -1,7 +1,7 @@
 #pragma once
 // The running recording as the receive worker sees it: the record file the user-interface thread
-// owns, lent to the worker from the start's end to the stop, under one lock. The worker writes
-// each accepted sentence's line at once, stamped with the tick of its acceptance, so that no
+// owns, lent to the worker from the heading's writing to the stop, under one lock. The worker
+// writes each accepted sentence's line at once, stamped with the tick of its acceptance, so that no
 // delay of the UI thread shifts or reorders the record.
 #include <cstdint>
 #include <mutex>
@@ -12,8 +12,8 @@
 
 class LiveRecording {
 public:
-    // UI thread, at the start's end: from now on each accepted reading becomes a line of file,
-    // its time counted from startTick. file stays the caller's and must outlive the detach().
+    // UI thread, once the heading is written: from now on each accepted reading becomes a line of
+    // file, its time counted from startTick. file stays the caller's and must outlive the detach().
     void attach(RecordWriter& file, uint32_t startTick, NumberFormatSettings format);
     // UI thread, at the stop: no line is written after this returns; a line being written is
     // finished first.

@@ -131,16 +131,17 @@ void TForm1::Tl_spustit_zaznamClick() {
     if (!recordFileStarted(path, noteText(Ed_pozn->text()), fileWasThere)) {
         return;
     }
+    // Lent to the worker as soon as the heading is written, so that every sentence accepted after
+    // the heading has its line (the number format in the record file's code page).
+    RecordStartTick = recordTick();
+    Recording.attach(*RecordFile, RecordStartTick,
+                     {utf8ToWindows1250(NumberFormat.thousandsSeparator)});
     Tl_spustit_zaznam->setEnabled(false);
     Tl_zastavit_zaznam->setEnabled(true);
     Tl_zobrazit->setEnabled(false);
     GroupBox2->setEnabled(false);
     AppendLog("zaznam jede ...");
-    RecordStartTick = recordTick();
     FileListBox1->refresh();
-    // The number format in the record file's code page.
-    Recording.attach(*RecordFile, RecordStartTick,
-                     {utf8ToWindows1250(NumberFormat.thousandsSeparator)});
 }
 
 void TForm1::Tl_zastavit_zaznamClick() {

@@ -9,7 +9,7 @@
 #include "recording/record_file.h"
 
 // The open record file of the running recording, null when none runs. The UI thread owns it;
-// the receive worker writes to it from the start's end to the stop (through LiveRecording).
+// the receive worker writes to it from the heading's writing to the stop (through LiveRecording).
 extern std::unique_ptr<RecordWriter> RecordFile;
 // The tick count at the end of a successful start.
 extern uint32_t RecordStartTick;
